@@ -24,7 +24,7 @@ class TBitmap32;
 // It lives as long as the bitmap or until replaced, and hears about new sizes.
 struct TBitmapAttachment {
   virtual ~TBitmapAttachment();
-  virtual void BitmapResized(TBitmap32& Bitmap) {}
+  virtual void BitmapResized(TBitmap32& /*Bitmap*/) {}
 };
 
 // dmCustom: combines source pixel F into destination pixel B; M is the source's MasterAlpha.
