@@ -45,6 +45,7 @@ struct TMonitorDesc {
 // Input and window-manager notices that a back end hands to the window system.
 // Coordinates are screen pixels. The window system routes them by its own rules
 // (capture, hit testing, activation, focus), exactly as for injected input.
+// (The kind of typed text is TextInput: an enumerator named Text would clash with the Text field.)
 struct TBackendEvent {
   enum Kind {
     PointerMove,      // Point
@@ -54,7 +55,9 @@ struct TBackendEvent {
     PointerLeave,     // the pointer left every window of the process
     KeyDown,          // VirtualKey, ScanCode, Repeat
     KeyUp,            // VirtualKey, ScanCode
-    Text,             // Text: characters typed (after the input method)
+    TextInput,        // Text: printable characters typed (after the input method). Control
+                      // characters (Return, Backspace, Tab, Escape, Ctrl+letter) are not sent:
+                      // TranslateMessage makes them from KeyDown.
     Composition,      // Text: the input method's result string
     CloseRequest,     // Window: the window manager asks the window to close
     Configured,       // Window, Bounds: moved or resized by the window manager
