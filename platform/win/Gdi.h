@@ -107,6 +107,9 @@ BOOL Polygon(HDC dc, const POINT* points, int count);
 BOOL Polyline(HDC dc, const POINT* points, int count);
 // Draws from the current position to (x, y), leaving out the end point.
 BOOL LineTo(HDC dc, int x, int y);
+// Polygon interiors: ALTERNATE (default) or WINDING.
+int SetPolyFillMode(HDC dc, int mode);
+int GetPolyFillMode(HDC dc);
 
 // --- text with the selected font and text colour; OPAQUE mode fills the
 // text's box with the background colour first.

@@ -216,6 +216,8 @@ T* FindGdiObjectAs(uintptr_t id, TGdiKind kind) {
 // Removes and destroys a table entry (stock objects and DCs included); used by
 // DeleteObject and DeleteDC.
 void EraseGdiObject(uintptr_t id);
+// The 1 x 1 bitmap a new memory DC holds.
+uintptr_t StockBitmapId();
 
 // Resolved colours of pens and brushes as opaque pixels.
 TColor32 ColorRefToColor32(COLORREF color);
