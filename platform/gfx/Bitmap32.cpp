@@ -253,7 +253,7 @@ void TBitmap32::VertLineTS(int x, int y1, int y2, TColor32 value) {
 }
 
 // A Bresenham line: step i along the major axis puts the minor coordinate at
-// round(i * dMinor / dMajor) (halves away from the start). Only the steps whose
+// round(i * dMinor / dMajor), halves toward the start. Only the steps whose
 // major coordinate lies inside the clip are visited, so far-off end points
 // cost nothing.
 void TBitmap32::LineImpl(int x1, int y1, int x2, int y2, TColor32 value, bool L, const TRect& clip, bool blend) {
@@ -283,7 +283,7 @@ void TBitmap32::LineImpl(int x1, int y1, int x2, int y2, TColor32 value, bool L,
   for (int64_t i = iFirst; i <= iLast; ++i) {
     const int64_t major = M1 + sM * i;
     // 2 * i * adm can pass 2^63 for end points far outside the bitmap.
-    const int64_t minor = n == 0 ? m1 : m1 + sm * int64_t((__int128(2) * i * adm + n) / (__int128(2) * n));
+    const int64_t minor = n == 0 ? m1 : m1 + sm * int64_t((__int128(2) * i * adm + n - 1) / (__int128(2) * n));
     const int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
     if (x < clip.Left || x >= clip.Right || y < clip.Top || y >= clip.Bottom) continue;
     TColor32& p = *PixelPtr(int(x), int(y));
