@@ -1,0 +1,63 @@
+// What the image codecs share: the largest image a decoder accepts (so a
+// hostile file cannot exhaust memory), the decoded-pixel buffer handed to a
+// TBitmap32 only when decoding succeeded, and whole-file I/O that reports
+// failures as EImageError.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Types.h"
+
+namespace qx {
+
+class TBitmap32;
+
+// Largest decoded image: each side at most MaxSide pixels and at most MaxPixels
+// pixels in all. Decoders check a file's declared size against these before
+// they allocate anything for its pixels.
+struct TImageSizeLimits {
+  int MaxSide = 1 << 15;
+  int64_t MaxPixels = int64_t(1) << 28;
+};
+
+// The process-wide limits (defaults above). Fuzz drivers and tools may lower them.
+TImageSizeLimits ImageSizeLimits();
+void SetImageSizeLimits(const TImageSizeLimits& limits);
+
+namespace detail {
+
+// Pixels of a decoded image, rows top to bottom. A decoder fills one and hands
+// it to the caller's bitmap at the end, so a failed load leaves that bitmap as it was.
+struct TDecodedImage {
+  int Width = 0;
+  int Height = 0;
+  std::vector<TColor32> Pixels;
+
+  // Allocates Width * Height pixels (after CheckImageSize).
+  void Allocate(const char* format, int64_t width, int64_t height);
+  TColor32* Row(int y) { return Pixels.data() + size_t(y) * size_t(Width); }
+  // Sizes `bitmap` and copies the pixels into it (one change notice).
+  void StoreIn(TBitmap32& bitmap) const;
+};
+
+// Throws EImageError("<format> image has an invalid size W x H") unless the size is
+// positive and within the limits.
+void CheckImageSize(const char* format, int64_t width, int64_t height);
+
+// Largest file the loader reads into memory.
+inline constexpr uint64_t MaxImageFileBytes = uint64_t(1) << 30;
+
+// Reads a whole file; throws EImageError naming the file when it cannot.
+std::vector<uint8_t> ReadWholeFile(const String& path);
+// Writes a whole file (replacing it); throws EImageError naming the file when it cannot.
+void WriteWholeFile(const String& path, const std::vector<uint8_t>& bytes);
+
+// "Cannot <verb> image \"<path>\": <reason>" — the loader's message shape.
+std::string ImageFileMessage(const char* verb, const String& path, const std::string& reason);
+
+}  // namespace detail
+}  // namespace qx
