@@ -243,7 +243,7 @@ void DecodeUncompressed(const ByteView& in, Header& h, detail::TDecodedImage& im
   // many writers leave it zero, which must not make the image invisible.
   if (plain32 && !anyAlpha)
     for (TColor32& c : image.Pixels) c |= 0xFF000000;
-  h.Info.HasAlpha = plain32 ? anyAlpha : masks.A.Bits > 0;
+  h.Info.HasAlpha = plain32 ? anyAlpha : (bpp == 16 || bpp == 32) && masks.A.Bits > 0;
 }
 
 // RLE8/RLE4: runs and literal stretches of palette indexes, bottom-up, with
