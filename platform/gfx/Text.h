@@ -1,0 +1,123 @@
+// Text layout and drawing: the classic DT_* format flags, font metrics, the
+// one DrawText that lays out and draws text into a TBitmap32, and the
+// measuring entries (DT_CALCRECT, TextExtent) that need no bitmap and go
+// through the same layout. The window system includes this header for the
+// flag values.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gfx/Color.h"
+#include "platform/gfx/FontDesc.h"
+#include "platform/gfx/Shaper.h"
+#include "platform/gfx/Types.h"
+
+namespace qx {
+
+class TBitmap32;
+
+// --- format flags (classic values)
+inline constexpr unsigned DT_TOP = 0x00000000;
+inline constexpr unsigned DT_LEFT = 0x00000000;
+inline constexpr unsigned DT_CENTER = 0x00000001;
+inline constexpr unsigned DT_RIGHT = 0x00000002;
+inline constexpr unsigned DT_VCENTER = 0x00000004;  // with DT_SINGLELINE only
+inline constexpr unsigned DT_BOTTOM = 0x00000008;   // with DT_SINGLELINE only
+inline constexpr unsigned DT_WORDBREAK = 0x00000010;
+inline constexpr unsigned DT_SINGLELINE = 0x00000020;
+inline constexpr unsigned DT_EXPANDTABS = 0x00000040;
+// Bits 8..15 give the characters per tab stop (default 8); those bits then
+// mean nothing else.
+inline constexpr unsigned DT_TABSTOP = 0x00000080;
+inline constexpr unsigned DT_NOCLIP = 0x00000100;
+inline constexpr unsigned DT_EXTERNALLEADING = 0x00000200;
+inline constexpr unsigned DT_CALCRECT = 0x00000400;
+inline constexpr unsigned DT_NOPREFIX = 0x00000800;
+inline constexpr unsigned DT_INTERNAL = 0x00001000;
+// Word-broken text: a word wider than the rectangle is broken between
+// characters, and a last line that would only partly show is left out.
+inline constexpr unsigned DT_EDITCONTROL = 0x00002000;
+inline constexpr unsigned DT_PATH_ELLIPSIS = 0x00004000;
+inline constexpr unsigned DT_END_ELLIPSIS = 0x00008000;
+inline constexpr unsigned DT_MODIFYSTRING = 0x00010000;
+inline constexpr unsigned DT_RTLREADING = 0x00020000;
+inline constexpr unsigned DT_WORD_ELLIPSIS = 0x00040000;
+inline constexpr unsigned DT_NOFULLWIDTHCHARBREAK = 0x00080000;
+inline constexpr unsigned DT_HIDEPREFIX = 0x00100000;
+inline constexpr unsigned DT_PREFIXONLY = 0x00200000;
+
+// Whole-pixel metrics of a font (the matched face at its size).
+struct TTextMetrics {
+  int Height = 0;  // Ascent + Descent: the line height
+  int Ascent = 0;
+  int Descent = 0;
+  int InternalLeading = 0;
+  int ExternalLeading = 0;
+  int AveCharWidth = 0;
+  int MaxCharWidth = 0;
+};
+TTextMetrics GetFontMetrics(const TFontDesc& font);
+
+// A glyph of a laid-out line; positions in 26.6 fixed point from the line's
+// left edge and baseline.
+struct TLineGlyph {
+  detail::TFontFace* Face = nullptr;
+  uint32_t Glyph = 0;
+  int32_t X = 0;
+  int32_t Y = 0;
+};
+
+// One line as it is drawn.
+struct TTextLine {
+  String Text;       // prefixes resolved, ellipsis applied
+  int X = 0;         // left edge of the line, after alignment
+  int Y = 0;         // top of the line box
+  int Width = 0;
+  int PrefixX = -1;  // the '&'-marked character: offset from X and width; -1: none
+  int PrefixWidth = 0;
+  std::vector<TLineGlyph> Glyphs;
+};
+
+// A laid-out text: what DrawText draws and what DT_CALCRECT measures.
+struct TTextLayout {
+  std::vector<TTextLine> Lines;
+  TRect Bounds;      // the rectangle DT_CALCRECT gives back
+  TRect ClipRect;    // the rectangle drawing is clipped to (unless DT_NOCLIP)
+  unsigned Flags = 0;
+  int LineHeight = 0;
+  int Ascent = 0;
+  int Result = 0;    // DrawText's return value
+  // With DT_MODIFYSTRING: the first line as drawn when an ellipsis shortened it.
+  String ModifiedText;
+};
+
+// Lays `text` out in `rect` by `flags`. Never draws; DT_CALCRECT only changes
+// how much is kept (every line is measured, none is dropped for height).
+TTextLayout LayoutText(const TFontDesc& font, const String& text, const TRect& rect, unsigned flags);
+
+// Draws a layout in `color` (alpha honoured), clipped to the bitmap's
+// ClipRect and, without DT_NOCLIP, to the layout's rectangle. Glyph coverage
+// is blended by the bitmap's CombineMode.
+void PaintTextLayout(TBitmap32& bitmap, const TFontDesc& font, const TTextLayout& layout, TColor32 color,
+                     bool antialiased = true);
+
+// The classic DrawText. With DT_CALCRECT nothing is drawn and `rect` gets the
+// measured size (right and bottom move). Returns the height of the text, or
+// with DT_VCENTER / DT_BOTTOM the offset from rect.Top to its bottom.
+int DrawText(TBitmap32& bitmap, const TFontDesc& font, const String& text, TRect& rect, unsigned flags,
+             TColor32 color);
+
+// DT_CALCRECT without a bitmap (for the window system and the components).
+int CalcTextRect(const TFontDesc& font, const String& text, TRect& rect, unsigned flags);
+// Size of `text` as one line without prefix processing.
+TSize TextExtent(const TFontDesc& font, const String& text);
+inline int TextWidth(const TFontDesc& font, const String& text) { return TextExtent(font, text).cx; }
+inline int TextHeight(const TFontDesc& font, const String& text) { return TextExtent(font, text).cy; }
+
+// One line of text with its cell's top-left at (x, y), without prefixes or
+// tab expansion, clipped to the bitmap's ClipRect.
+void TextOut(TBitmap32& bitmap, const TFontDesc& font, int x, int y, const String& text, TColor32 color,
+             bool antialiased = true);
+
+}  // namespace qx
