@@ -1,0 +1,349 @@
+#include "platform/win/SettingsStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace qx {
+
+namespace {
+
+std::string& OverridePath() {
+  static std::string path;
+  return path;
+}
+
+std::unique_ptr<TSettingsStore>& CurrentStore() {
+  static std::unique_ptr<TSettingsStore> store;
+  return store;
+}
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+std::string Directory(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// mkdir -p with private permissions for what it creates.
+void MakeDirectories(const std::string& dir) {
+  if (dir.empty() || dir == "/" || dir == ".") return;
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) == 0) return;
+  MakeDirectories(Directory(dir));
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+    throw ESettingsError("Cannot create the settings folder " + dir + ": " + ErrnoText(errno));
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text, int& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    return false;
+  }
+  text.clear();
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof(buf));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    text.append(buf, size_t(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+// Writes text to path through a temporary file in the same folder: the file is
+// either the old one or the new one, never a mix, even after a crash.
+void WriteAtomically(const std::string& path, const std::string& text) {
+  const std::string dir = Directory(path);
+  MakeDirectories(dir);
+  static std::atomic<unsigned> counter{0};
+  const std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) throw ESettingsError("Cannot write the settings file " + temp + ": " + ErrnoText(errno));
+  auto fail = [&](const char* step) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw ESettingsError(std::string("Cannot ") + step + " the settings file " + temp + ": " + ErrnoText(error));
+  };
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail("write");
+    }
+    done += size_t(n);
+  }
+  if (::fsync(fd) != 0) fail("flush");
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    throw ESettingsError("Cannot close the settings file " + temp + ": " + ErrnoText(error));
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    throw ESettingsError("Cannot replace the settings file " + path + ": " + ErrnoText(error));
+  }
+  // Make the rename itself durable.
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+// A name beside path that does not exist yet: <path>.bad-YYYYMMDD-HHMMSS[-n].
+std::string BadFileName(const std::string& path) {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &tm);
+  std::string name = path + ".bad-" + stamp;
+  struct stat st {};
+  for (int n = 2; ::lstat(name.c_str(), &st) == 0; ++n) name = path + ".bad-" + stamp + "-" + std::to_string(n);
+  return name;
+}
+
+}  // namespace
+
+void detail::SetSettingsFile(const std::string& utf8Path) {
+  OverridePath() = utf8Path;
+  CurrentStore().reset();
+}
+
+TSettingsStore::TSettingsStore(std::string utf8Path) : FPath(std::move(utf8Path)) {
+  FRoot = std::make_unique<detail::TSettingsKey>();
+  Load();
+}
+
+TSettingsStore::~TSettingsStore() = default;
+
+std::string TSettingsStore::DefaultPath() {
+  if (!OverridePath().empty()) return OverridePath();
+  if (const char* env = std::getenv("QX_SETTINGS_FILE"); env && *env) return env;
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = std::string(home && *home ? home : ".") + "/.config";
+  }
+  return base + "/qxskin/registry";
+}
+
+TSettingsStore& TSettingsStore::Current() {
+  std::unique_ptr<TSettingsStore>& store = CurrentStore();
+  if (!store || store->Path() != DefaultPath()) {
+    store.reset();
+    store = std::make_unique<TSettingsStore>(DefaultPath());
+  }
+  return *store;
+}
+
+TSettingsStore::TStamp TSettingsStore::Stamp() const {
+  struct stat st {};
+  TStamp s;
+  if (::stat(FPath.c_str(), &st) != 0) return s;
+  s.Exists = true;
+  s.Size = int64_t(st.st_size);
+  s.MTimeNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  s.Inode = uint64_t(st.st_ino);
+  return s;
+}
+
+void TSettingsStore::Load() {
+  const TStamp stamp = Stamp();
+  std::string text;
+  int error = 0;
+  if (!ReadWholeFile(FPath, text, error)) {
+    if (error == ENOENT) {
+      FRoot = std::make_unique<detail::TSettingsKey>();
+      FStamp = TStamp();
+      return;
+    }
+    // Unreadable for another reason: keep the old stamp so Save refuses to overwrite it.
+    FStamp = stamp;
+    FStamp.Exists = false;
+    throw ESettingsCorrupt("Cannot read the settings file " + FPath + ": " + ErrnoText(error));
+  }
+  try {
+    FRoot = detail::ParseSettings(text);
+    FStamp = stamp;
+  } catch (const ESettingsError& e) {
+    // Keep the content: move the file aside before anything can overwrite it.
+    const std::string bad = BadFileName(FPath);
+    if (::rename(FPath.c_str(), bad.c_str()) != 0)
+      throw ESettingsCorrupt("The settings file " + FPath + " is unreadable (" + e.what() +
+                           ") and could not be kept aside: " + ErrnoText(errno));
+    FRoot = std::make_unique<detail::TSettingsKey>();
+    FStamp = TStamp();
+    throw ESettingsCorrupt("The settings file " + FPath + " is unreadable (" + e.what() + "); it was kept as " + bad);
+  }
+}
+
+void TSettingsStore::Refresh() {
+  if (Stamp() != FStamp) Load();
+}
+
+void TSettingsStore::Save() {
+  // A file that exists but could not be read is never overwritten.
+  const TStamp now = Stamp();
+  if (now.Exists && !FStamp.Exists)
+    throw ESettingsCorrupt("The settings file " + FPath + " could not be read; it is left as it is");
+  WriteAtomically(FPath, detail::SerializeSettings(*FRoot));
+  FStamp = Stamp();
+}
+
+std::vector<String> TSettingsStore::SplitPath(const String& key) {
+  std::vector<String> parts;
+  size_t start = 0;
+  while (start <= key.size()) {
+    size_t end = key.find(u'\\', start);
+    if (end == String::npos) end = key.size();
+    if (end > start) parts.push_back(key.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+detail::TSettingsKey* TSettingsStore::FindKey(const std::vector<String>& path) {
+  detail::TSettingsKey* key = FRoot.get();
+  for (const String& name : path)
+    if (!(key = key->FindSubKey(name))) return nullptr;
+  return key;
+}
+
+detail::TSettingsKey* TSettingsStore::MakeKey(const std::vector<String>& path, bool* created) {
+  detail::TSettingsKey* key = FRoot.get();
+  bool made = false;
+  for (const String& name : path) {
+    detail::TSettingsKey* next = key->FindSubKey(name);
+    if (!next) {
+      next = key->AddSubKey(name);
+      made = true;
+    }
+    key = next;
+  }
+  if (created) *created = made;
+  return key;
+}
+
+bool TSettingsStore::KeyExists(const String& key) {
+  Refresh();
+  return FindKey(SplitPath(key)) != nullptr;
+}
+
+void TSettingsStore::CreateKey(const String& key) {
+  Refresh();
+  bool created = false;
+  MakeKey(SplitPath(key), &created);
+  if (created) Save();
+}
+
+bool TSettingsStore::DeleteKey(const String& key) {
+  Refresh();
+  std::vector<String> path = SplitPath(key);
+  if (path.empty()) return false;  // the root stays
+  const String last = path.back();
+  path.pop_back();
+  detail::TSettingsKey* parent = FindKey(path);
+  if (!parent || !parent->RemoveSubKey(last)) return false;
+  Save();
+  return true;
+}
+
+std::vector<String> TSettingsStore::SubKeyNames(const String& key) {
+  Refresh();
+  std::vector<String> names;
+  if (detail::TSettingsKey* k = FindKey(SplitPath(key)))
+    for (const auto& sub : k->SubKeys) names.push_back(sub->Name);
+  return names;
+}
+
+std::vector<String> TSettingsStore::ValueNames(const String& key) {
+  Refresh();
+  std::vector<String> names;
+  if (detail::TSettingsKey* k = FindKey(SplitPath(key)))
+    for (const auto& v : k->Values) names.push_back(v.Name);
+  return names;
+}
+
+std::optional<String> TSettingsStore::ReadString(const String& key, const String& name) {
+  Refresh();
+  detail::TSettingsKey* k = FindKey(SplitPath(key));
+  const detail::TSettingsValue* v = k ? k->FindValue(name) : nullptr;
+  if (!v || v->Kind != detail::TSettingsValue::Sz) return std::nullopt;
+  return v->Text;
+}
+
+std::optional<uint32_t> TSettingsStore::ReadInteger(const String& key, const String& name) {
+  Refresh();
+  detail::TSettingsKey* k = FindKey(SplitPath(key));
+  const detail::TSettingsValue* v = k ? k->FindValue(name) : nullptr;
+  if (!v || v->Kind != detail::TSettingsValue::Dword) return std::nullopt;
+  return v->Number;
+}
+
+String TSettingsStore::ReadString(const String& key, const String& name, const String& fallback) {
+  return ReadString(key, name).value_or(fallback);
+}
+
+uint32_t TSettingsStore::ReadInteger(const String& key, const String& name, uint32_t fallback) {
+  return ReadInteger(key, name).value_or(fallback);
+}
+
+namespace {
+
+detail::TSettingsValue& Slot(detail::TSettingsKey& key, const String& name) {
+  if (detail::TSettingsValue* v = key.FindValue(name)) return *v;
+  key.Values.push_back({});
+  key.Values.back().Name = name;
+  return key.Values.back();
+}
+
+}  // namespace
+
+void TSettingsStore::WriteString(const String& key, const String& name, const String& value) {
+  Refresh();
+  detail::TSettingsValue& v = Slot(*MakeKey(SplitPath(key)), name);
+  v.Kind = detail::TSettingsValue::Sz;
+  v.Text = value;
+  v.Number = 0;
+  Save();
+}
+
+void TSettingsStore::WriteInteger(const String& key, const String& name, uint32_t value) {
+  Refresh();
+  detail::TSettingsValue& v = Slot(*MakeKey(SplitPath(key)), name);
+  v.Kind = detail::TSettingsValue::Dword;
+  v.Text.clear();
+  v.Number = value;
+  Save();
+}
+
+bool TSettingsStore::DeleteValue(const String& key, const String& name) {
+  Refresh();
+  detail::TSettingsKey* k = FindKey(SplitPath(key));
+  if (!k || !k->RemoveValue(name)) return false;
+  Save();
+  return true;
+}
+
+}  // namespace qx
