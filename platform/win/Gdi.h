@@ -5,6 +5,7 @@
 // and device contexts.
 #pragma once
 
+#include "platform/gfx/Text.h"
 #include "platform/win/DeviceContext.h"
 #include "platform/win/GdiObjects.h"
 #include "platform/win/Region.h"
