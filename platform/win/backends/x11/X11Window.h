@@ -1,0 +1,86 @@
+// One top-level window of the X11 back end: the X window behind an HWND, made
+// with the visual it needs (32-bit ARGB for layered windows under a compositor),
+// its window-manager properties (title, class, type, EWMH state, decorations,
+// transient-for), its shapes (window region, alpha mask, click-through) and its
+// presented surface.
+#pragma once
+
+#include "platform/win/Backend.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/win/backends/x11/X11Display.h"
+#include "platform/win/backends/x11/X11Present.h"
+
+namespace qx::detail {
+
+// Whether a window of this description is shown without the window manager (popups, menus, tips).
+bool IsOverrideRedirectKind(TNativeWindowKind kind);
+// The rectangles where a surface's alpha (scaled by constantAlpha) is above zero,
+// rows of equal runs merged; the bounding shape of a layered window without a compositor.
+std::vector<XRectangle> AlphaMaskRects(const TX11Pixels& pixels, uint8_t constantAlpha);
+
+class TX11Window {
+ public:
+  // ownerXid: the owner's X window or None; argb: make it with the 32-bit ARGB visual.
+  TX11Window(TX11Display& display, const TNativeWindowDesc& desc, Window ownerXid, bool argb, XIM im);
+  ~TX11Window();
+  TX11Window(const TX11Window&) = delete;
+  TX11Window& operator=(const TX11Window&) = delete;
+
+  Window Xid() const { return FXid; }
+  HWND Handle() const { return FDesc.Handle; }
+  const TNativeWindowDesc& Desc() const { return FDesc; }
+  bool Argb() const { return FArgb; }
+  bool OverrideRedirect() const { return FOverrideRedirect; }
+  XIC InputContext() const { return FInputContext; }
+  TX11Surface& Surface() { return *FSurface; }
+
+  // Title, class, type, state atoms, decorations, owner. Override-redirect follows the
+  // kind and takes effect at the next map.
+  void Apply(const TNativeWindowDesc& desc, Window ownerXid);
+  void SetBounds(const TRect& bounds);
+
+  // EWMH state atoms: set on the property while unmapped, asked of the window manager while mapped.
+  void SetNetState(Atom state1, Atom state2, bool on, bool managedByWm);
+  bool HasNetState(Atom state) const;
+  void SetUserTime(unsigned long time);
+
+  // Shapes: the window region (empty vector and !hasRegion = none), the alpha mask, click-through.
+  void SetRegion(const std::vector<TRect>& region);
+  void SetAlphaMask(std::vector<XRectangle> rects, bool enabled);
+  void SetClickThrough(bool clickThrough);
+
+  // Known state, kept to tell the window manager's changes from our own.
+  TRect KnownBounds;
+  TNativeShowState KnownState = TNativeShowState::Hidden;
+  bool Mapped = false;          // as the server last told
+  bool WantMapped = false;      // as we asked
+  bool FocusOnMap = false;
+  bool NoActivate = false;
+
+ private:
+  void ApplyBoundingShape();
+  void ApplyNetStateProperty();
+  void ApplyNormalHints();
+
+  TX11Display& FDisplay;
+  TNativeWindowDesc FDesc;
+  Window FXid = None;
+  bool FArgb = false;
+  bool FOverrideRedirect = false;
+  XIC FInputContext = nullptr;
+  std::unique_ptr<TX11Surface> FSurface;
+  std::vector<Atom> FNetState;
+  std::vector<XRectangle> FRegion;
+  bool FHasRegion = false;
+  std::vector<XRectangle> FAlphaMask;
+  bool FHasAlphaMask = false;
+  bool FClickThrough = false;
+};
+
+}  // namespace qx::detail
