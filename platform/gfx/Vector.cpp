@@ -13,14 +13,54 @@ namespace qx {
 
 namespace {
 
-// cairo keeps coordinates in 24.8 fixed point; points are held well inside
-// that range (relative to the mask) so far-away vertices cannot wrap around.
-constexpr double kCoordinateLimit = double(1 << 22);
+// Integer bounds are held inside this range before they meet the clip.
+constexpr double kCoordinateLimit = double(1 << 30);
+// Contours are cut this far outside the mask (pixels).
+constexpr double kClipMargin = 2.0;
 
 bool Finite(const TFloatPoint& p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
 
 bool Usable(const TArrayOfFloatPoint& contour) {
   return contour.size() >= 2 && std::all_of(contour.begin(), contour.end(), Finite);
+}
+
+// Cuts a closed contour to the box (Sutherland-Hodgman, one box side at a
+// time). Inside the box every point keeps its winding number, so both fill
+// rules give the same coverage there; cairo then only sees small coordinates
+// (its 24.8 fixed point would wrap around for far-away vertices).
+TArrayOfFloatPoint ClipContour(const TArrayOfFloatPoint& contour, const TFloatRect& box) {
+  TArrayOfFloatPoint current = contour;
+  TArrayOfFloatPoint next;
+  for (int side = 0; side < 4 && !current.empty(); ++side) {
+    const auto inside = [&](const TFloatPoint& p) {
+      switch (side) {
+        case 0: return p.X >= box.Left;
+        case 1: return p.X <= box.Right;
+        case 2: return p.Y >= box.Top;
+        default: return p.Y <= box.Bottom;
+      }
+    };
+    const auto cross = [&](const TFloatPoint& a, const TFloatPoint& b) {
+      const double edge = side == 0 ? box.Left : side == 1 ? box.Right : side == 2 ? box.Top : box.Bottom;
+      if (side < 2) {
+        const double t = (edge - a.X) / (b.X - a.X);
+        return TFloatPoint{edge, a.Y + t * (b.Y - a.Y)};
+      }
+      const double t = (edge - a.Y) / (b.Y - a.Y);
+      return TFloatPoint{a.X + t * (b.X - a.X), edge};
+    };
+    next.clear();
+    for (size_t i = 0; i < current.size(); ++i) {
+      const TFloatPoint& a = current[i];
+      const TFloatPoint& b = current[(i + 1) % current.size()];
+      const bool ina = inside(a);
+      const bool inb = inside(b);
+      if (ina) next.push_back(a);
+      if (ina != inb) next.push_back(cross(a, b));
+    }
+    std::swap(current, next);
+  }
+  return current;
 }
 
 void FillWith(TBitmap32& bitmap, const TArrayOfArrayOfFloatPoint& points, TPolyFillMode mode,
@@ -81,11 +121,18 @@ bool RasterizePolygons(const TArrayOfArrayOfFloatPoint& points, TPolyFillMode mo
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
   const double ox = bounds.Left;
   const double oy = bounds.Top;
-  const auto local = [&](double v, double o) { return std::clamp(v - o, -kCoordinateLimit, kCoordinateLimit); };
+  const TFloatRect window{ox - kClipMargin, oy - kClipMargin, bounds.Right + kClipMargin,
+                          bounds.Bottom + kClipMargin};
   for (const TArrayOfFloatPoint& contour : points) {
     if (!Usable(contour)) continue;
-    cairo_move_to(cr, local(contour[0].X, ox), local(contour[0].Y, oy));
-    for (size_t i = 1; i < contour.size(); ++i) cairo_line_to(cr, local(contour[i].X, ox), local(contour[i].Y, oy));
+    const TFloatRect r = PolygonBounds(contour);
+    const bool within = r.Left >= window.Left && r.Right <= window.Right && r.Top >= window.Top &&
+                        r.Bottom <= window.Bottom;
+    const TArrayOfFloatPoint clipped = within ? TArrayOfFloatPoint{} : ClipContour(contour, window);
+    const TArrayOfFloatPoint& use = within ? contour : clipped;
+    if (use.size() < 3) continue;
+    cairo_move_to(cr, use[0].X - ox, use[0].Y - oy);
+    for (size_t i = 1; i < use.size(); ++i) cairo_line_to(cr, use[i].X - ox, use[i].Y - oy);
     cairo_close_path(cr);
   }
   cairo_fill(cr);
