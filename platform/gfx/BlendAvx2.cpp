@@ -40,6 +40,31 @@ inline __m256i Lerp8(__m256i fo, __m256i b, __m256i a) {
   return _mm256_packus_epi16(lo, hi);
 }
 
+// The merge operator on eight pixels; a in 32-bit lanes. Each channel is an
+// exact integer division done in single precision: the numerator is below
+// 2^16 and the divisor at most 255, so the truncated quotient is the integer one.
+inline __m256i Merge8(__m256i f, __m256i b, __m256i a) {
+  const __m256i mask8 = _mm256_set1_epi32(0xFF);
+  const __m256i wb = Div255Epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi32(b, 24), _mm256_sub_epi32(mask8, a)), _mm256_set1_epi32(128)));
+  const __m256i ra = _mm256_add_epi32(a, wb);
+  const __m256 divisor = _mm256_cvtepi32_ps(ra);
+  const __m256i half = _mm256_srli_epi32(ra, 1);
+  __m256i r = _mm256_slli_epi32(ra, 24);
+  for (int s = 0; s < 24; s += 8) {
+    const __m256i fc = _mm256_and_si256(_mm256_srli_epi32(f, s), mask8);
+    const __m256i bc = _mm256_and_si256(_mm256_srli_epi32(b, s), mask8);
+    const __m256i n = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi16(fc, a), _mm256_mullo_epi16(bc, wb)), half);
+    const __m256i q = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(n), divisor));
+    r = _mm256_or_si256(r, _mm256_slli_epi32(q, s));
+  }
+  // a = 0 keeps B (also where both are transparent and the division was 0 / 0); a = 255 gives F.
+  const __m256i none = _mm256_cmpeq_epi32(a, _mm256_setzero_si256());
+  const __m256i full = _mm256_cmpeq_epi32(a, mask8);
+  r = _mm256_or_si256(_mm256_and_si256(none, b), _mm256_andnot_si256(none, r));
+  return _mm256_or_si256(_mm256_and_si256(full, f), _mm256_andnot_si256(full, r));
+}
+
 // The per-pixel functions of Blend.h are not called here: compiled with
 // -mavx2 an out-of-line copy of them could be picked by the linker for the
 // whole program. Tails and mixed chunks go to the scalar kernels instead.
@@ -91,7 +116,7 @@ void MergeLineEx(const TColor32* src, TColor32* dst, int count, uint32_t master)
       Store(dst + i, Lerp8(_mm256_or_si256(f, AlphaMask()), b, a));
       continue;
     }
-    Scalar().MergeLineEx(src + i, dst + i, 8, master);
+    Store(dst + i, Merge8(f, b, a));
   }
   if (i < count) Scalar().MergeLineEx(src + i, dst + i, count - i, master);
 }
@@ -116,7 +141,7 @@ void ColorMaskLine(TColor32 color, const uint8_t* coverage, TColor32* dst, int c
       Store(dst + i, Lerp8(fo, b, a));
       continue;
     }
-    Scalar().ColorMaskLine(color, coverage + i, dst + i, 8, mode);
+    Store(dst + i, Merge8(f, b, a));
   }
   if (i < count) Scalar().ColorMaskLine(color, coverage + i, dst + i, count - i, mode);
 }
@@ -133,13 +158,14 @@ void ColorLine(TColor32 color, TColor32* dst, int count, TCombineMode mode) {
   }
   const __m256i fo = _mm256_set1_epi32(int(color | 0xFF000000u));
   const __m256i a = _mm256_set1_epi32(int(alpha));
+  const __m256i f = _mm256_set1_epi32(int(color));
   for (; i + 8 <= count; i += 8) {
     const __m256i b = Load(dst + i);
     if (mode == cmBlend || AllOpaque(b)) {
       Store(dst + i, Lerp8(fo, b, a));
       continue;
     }
-    Scalar().ColorLine(color, dst + i, 8, mode);
+    Store(dst + i, Merge8(f, b, a));
   }
   if (i < count) Scalar().ColorLine(color, dst + i, count - i, mode);
 }

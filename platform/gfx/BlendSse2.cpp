@@ -39,6 +39,31 @@ inline __m128i Lerp4(__m128i fo, __m128i b, __m128i a) {
   return _mm_packus_epi16(lo, hi);
 }
 
+// The merge operator on four pixels; a in 32-bit lanes. Each channel is an
+// exact integer division done in single precision: the numerator is below
+// 2^16 and the divisor at most 255, so the truncated quotient is the integer one.
+inline __m128i Merge4(__m128i f, __m128i b, __m128i a) {
+  const __m128i mask8 = _mm_set1_epi32(0xFF);
+  const __m128i wb = Div255Epi16(
+      _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi32(b, 24), _mm_sub_epi32(mask8, a)), _mm_set1_epi32(128)));
+  const __m128i ra = _mm_add_epi32(a, wb);
+  const __m128 divisor = _mm_cvtepi32_ps(ra);
+  const __m128i half = _mm_srli_epi32(ra, 1);
+  __m128i r = _mm_slli_epi32(ra, 24);
+  for (int s = 0; s < 24; s += 8) {
+    const __m128i fc = _mm_and_si128(_mm_srli_epi32(f, s), mask8);
+    const __m128i bc = _mm_and_si128(_mm_srli_epi32(b, s), mask8);
+    const __m128i n = _mm_add_epi32(_mm_add_epi32(_mm_mullo_epi16(fc, a), _mm_mullo_epi16(bc, wb)), half);
+    const __m128i q = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(n), divisor));
+    r = _mm_or_si128(r, _mm_slli_epi32(q, s));
+  }
+  // a = 0 keeps B (also where both are transparent and the division was 0 / 0); a = 255 gives F.
+  const __m128i none = _mm_cmpeq_epi32(a, _mm_setzero_si128());
+  const __m128i full = _mm_cmpeq_epi32(a, mask8);
+  r = _mm_or_si128(_mm_and_si128(none, b), _mm_andnot_si128(none, r));
+  return _mm_or_si128(_mm_and_si128(full, f), _mm_andnot_si128(full, r));
+}
+
 inline __m128i AlphaMask() { return _mm_set1_epi32(int(0xFF000000u)); }
 
 inline bool AllEqual(__m128i a, int value) {
@@ -83,7 +108,7 @@ void MergeLineEx(const TColor32* src, TColor32* dst, int count, uint32_t master)
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Lerp4(_mm_or_si128(f, AlphaMask()), b, a));
       continue;
     }
-    for (int k = i; k < i + 4; ++k) dst[k] = MergeRegEx(src[k], dst[k], master);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Merge4(f, b, a));
   }
   for (; i < count; ++i) dst[i] = MergeRegEx(src[i], dst[i], master);
 }
@@ -110,7 +135,7 @@ void ColorMaskLine(TColor32 color, const uint8_t* coverage, TColor32* dst, int c
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Lerp4(fo, b, a));
       continue;
     }
-    for (int k = i; k < i + 4; ++k) dst[k] = MergeRegEx(color, dst[k], coverage[k]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Merge4(f, b, a));
   }
   for (; i < count; ++i) dst[i] = CombineModeRegEx(mode, color, dst[i], coverage[i]);
 }
@@ -118,22 +143,23 @@ void ColorMaskLine(TColor32 color, const uint8_t* coverage, TColor32* dst, int c
 void ColorLine(TColor32 color, TColor32* dst, int count, TCombineMode mode) {
   const uint32_t alpha = color >> 24;
   if (alpha == 0) return;
-  const __m128i f = _mm_set1_epi32(int(color));
   int i = 0;
   if (alpha == 255) {
+    const __m128i f = _mm_set1_epi32(int(color));
     for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), f);
     for (; i < count; ++i) dst[i] = color;
     return;
   }
   const __m128i fo = _mm_set1_epi32(int(color | 0xFF000000u));
   const __m128i a = _mm_set1_epi32(int(alpha));
+  const __m128i f = _mm_set1_epi32(int(color));
   for (; i + 4 <= count; i += 4) {
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
     if (mode == cmBlend || AllOpaque(b)) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Lerp4(fo, b, a));
       continue;
     }
-    for (int k = i; k < i + 4; ++k) dst[k] = MergeReg(color, dst[k]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Merge4(f, b, a));
   }
   for (; i < count; ++i) dst[i] = CombineModeRegEx(mode, color, dst[i], 255);
 }
