@@ -112,7 +112,7 @@ void TComponent::SetName(const String& value) {
 }
 
 void TComponent::ValidateRename(TComponent* component, const String& curName, const String& newName) {
-  if (component && !SameText(curName, newName) && component->FOwner == this && !newName.empty()) {
+  if (component && !SameText(curName, newName) && !newName.empty()) {
     TComponent* other = FindComponent(newName);
     if (other && other != component) throw EComponentError(u"A component named " + newName + u" already exists");
   }
@@ -144,8 +144,9 @@ void TComponent::InsertComponent(TComponent* component) {
   ValidateInsert(component);
   for (TComponent* o = this; o; o = o->FOwner)
     if (o == component) throw EComponentError(u"A component cannot own itself");
+  // Check the name before the component leaves its old owner.
+  if (component->FOwner != this) ValidateRename(component, String(), component->FName);
   if (component->FOwner) component->FOwner->RemoveComponent(component);
-  ValidateRename(component, String(), component->FName);
   Insert(component);
   if (Designing()) component->SetDesigning(true);
   Notification(component, opInsert);

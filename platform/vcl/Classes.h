@@ -136,6 +136,8 @@ class TComponent : public TPersistent {
   virtual void BeginReading() { FComponentState += csReading; }
   virtual void EndReading() { FComponentState -= csReading; }
   void SetLoadingState(bool loading);
+  // Sets or clears one state flag (the reader and writer mark their work with it).
+  void SetComponentStateFlag(TComponentStateItem flag, bool on);
 
   // Streaming hooks. GetChildren lists the components written inside this
   // one when `root` is written; the base lists, for the root itself, the owned
@@ -157,7 +159,6 @@ class TComponent : public TPersistent {
 
  protected:
   virtual void ChangeName(const String& newName) { FName = newName; }
-  void SetComponentStateFlag(TComponentStateItem flag, bool on);
 
  private:
   void Insert(TComponent* component);

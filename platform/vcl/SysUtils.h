@@ -235,7 +235,7 @@ bool IsValidDate(int year, int month, int day);
 int DaysInAMonth(int year, int month);
 int DayOfWeek(TDateTime date);  // 1 = Sunday .. 7 = Saturday
 
-// The clock behind Now/Date/Time: milliseconds of local time since 1970-01-01.
+// The clock behind Now/Date/Time: a function returning the local date and time.
 // The window layer may point it at its own clock; nullptr restores the system clock.
 using TDateTimeClock = std::function<TDateTime()>;
 void SetDateTimeClock(TDateTimeClock clock);
