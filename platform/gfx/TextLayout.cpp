@@ -321,10 +321,12 @@ void Ellipsize(TDraft& d, TEllipsisKind kind, int32_t width, int32_t tab, int32_
   bool found = false;
   if (kind == TEllipsisKind::Word) {
     // Cut after the last whole word that leaves room for the ellipsis.
+    int32_t x = 0;
     for (size_t i = 1; i <= n; ++i) {
+      x = tab > 0 && s[i - 1] == u'\t' ? (x / tab + 1) * tab : x + d.Advance[i - 1];
+      if (x + ellipsis > width) break;  // widths only grow
       const bool wordEnd = !IsSpace(s[i - 1]) && (i == n || IsSpace(s[i]) || CanBreakBefore(s, i, o));
-      if (!wordEnd) continue;
-      if (SpanWidth(s, d.Advance, 0, i, tab) + ellipsis <= width) {
+      if (wordEnd) {
         k = i;
         found = true;
       }
