@@ -37,11 +37,11 @@ int NearestIndex(int d, int dstStart, int dstLen, int srcStart, int srcLen) {
   return srcStart + int(FloorDiv(num, 2 * int64_t(dstLen)));
 }
 
-// Sample position of destination coordinate d in 16.16 fixed point, pixel
-// centres at integers: srcStart + (d - dstStart + 0.5) * srcLen / dstLen - 0.5.
+// Sample position of destination coordinate d in 16.16 fixed point (rounded),
+// pixel centres at integers: srcStart + (d - dstStart + 0.5) * srcLen / dstLen - 0.5.
 int64_t LinearPos(int d, int dstStart, int dstLen, int srcStart, int srcLen) {
   const int64_t num = (2 * int64_t(d - dstStart) + 1) * srcLen * 65536;
-  return FloorDiv(num, 2 * int64_t(dstLen)) + int64_t(srcStart) * 65536 - 32768;
+  return FloorDiv(num + dstLen, 2 * int64_t(dstLen)) + int64_t(srcStart) * 65536 - 32768;
 }
 
 // A sample position in 16.16 lies over the source when its pixel-area
@@ -108,6 +108,47 @@ TColor32 Bilinear(TColor32 p00, TColor32 p10, TColor32 p01, TColor32 p11, uint32
   return r;
 }
 
+// One source column mixed vertically: plain channel sums and alpha-weighted
+// ones, with weights (256 - fy) and fy.
+struct TColumnMix {
+  uint32_t C[3] = {};   // sum of w * channel (blue, green, red)
+  uint32_t P[3] = {};   // sum of w * alpha * channel
+  uint32_t A = 0;       // sum of w * alpha
+  int Alpha = -1;       // the common alpha of both pixels, -1 when they differ
+};
+
+TColumnMix MixColumn(TColor32 p0, TColor32 p1, uint32_t fy) {
+  TColumnMix m;
+  const uint32_t w0 = 256 - fy, w1 = fy;
+  const uint32_t a0 = p0 >> 24, a1 = p1 >> 24;
+  for (int c = 0; c < 3; ++c) {
+    const uint32_t c0 = (p0 >> (8 * c)) & 0xFF, c1 = (p1 >> (8 * c)) & 0xFF;
+    m.C[c] = w0 * c0 + w1 * c1;
+    m.P[c] = w0 * a0 * c0 + w1 * a1 * c1;
+  }
+  m.A = w0 * a0 + w1 * a1;
+  m.Alpha = a0 == a1 ? int(a0) : -1;
+  return m;
+}
+
+// Bilinear() from two mixed columns, the second weighted fx.
+TColor32 MixColumns(const TColumnMix& l, const TColumnMix& r, uint32_t fx) {
+  const uint32_t w0 = 256 - fx, w1 = fx;
+  if (l.Alpha >= 0 && l.Alpha == r.Alpha) {
+    TColor32 out = TColor32(l.Alpha) << 24;
+    for (int c = 0; c < 3; ++c) out |= ((w0 * l.C[c] + w1 * r.C[c] + 32768) >> 16) << (8 * c);
+    return out;
+  }
+  const uint64_t A = uint64_t(w0) * l.A + uint64_t(w1) * r.A;
+  if (A == 0) return 0;
+  TColor32 out = TColor32((A + 32768) >> 16) << 24;
+  for (int c = 0; c < 3; ++c) {
+    const uint64_t num = uint64_t(w0) * l.P[c] + uint64_t(w1) * r.P[c];
+    out |= TColor32((num + A / 2) / A) << (8 * c);
+  }
+  return out;
+}
+
 TColor32 LinearSample(const TBitmap32& Src, TLinearTap tx, TLinearTap ty, TPixelAccessMode mode) {
   const int x0 = tx.I0, y0 = ty.I0;
   // Inside the bitmap the four pixels are read directly.
@@ -120,16 +161,8 @@ TColor32 LinearSample(const TBitmap32& Src, TLinearTap tx, TLinearTap ty, TPixel
                   Fetch(Src, x0 + 1, y0 + 1, mode), tx.F, ty.F);
 }
 
-TLinearTap TapOfReal(double v) {
-  const double f = std::floor(v);
-  int i = int(f);
-  long w = std::lround((v - f) * 256.0);
-  if (w >= 256) {
-    ++i;
-    w = 0;
-  }
-  return {i, uint32_t(w)};
-}
+// The same quantisation as the stretch: to 1/65536, then the weight in 1/256.
+TLinearTap TapOfReal(double v) { return TapOf(int64_t(std::floor(v * 65536.0 + 0.5))); }
 
 // Real coordinates are limited so that far-away points cannot overflow an int.
 double Limit(double v) { return std::clamp(v, -1e8, 1e8); }
@@ -216,10 +249,22 @@ void TLinearResampler::Stretch(const TBitmap32& Src, const TRect& SrcRect, const
   const int n = xs.Last - xs.First;
   std::vector<TLinearTap> taps(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) taps[size_t(i)] = TapOf(xPos(xs.First + i));
+  // Separable form of Bilinear(): each destination row first mixes its two
+  // source rows column by column, then each pixel mixes two columns. The sums
+  // are the same integers as in Bilinear(), so the pixels are identical.
+  const int firstCol = taps.front().I0, lastCol = taps.back().I0 + 1;
+  for (auto& t : taps) t.I0 -= firstCol;
+  std::vector<TColumnMix> cols(static_cast<size_t>(lastCol - firstCol + 1));
   std::vector<TColor32> row(static_cast<size_t>(n));
   for (int y = ys.First; y < ys.Last; ++y) {
     const TLinearTap ty = TapOf(yPos(y));
-    for (int i = 0; i < n; ++i) row[size_t(i)] = LinearSample(Src, taps[size_t(i)], ty, FPixelAccessMode);
+    for (int j = firstCol; j <= lastCol; ++j)
+      cols[size_t(j - firstCol)] =
+          MixColumn(Fetch(Src, j, ty.I0, FPixelAccessMode), Fetch(Src, j, ty.I0 + 1, FPixelAccessMode), ty.F);
+    for (int i = 0; i < n; ++i) {
+      const TLinearTap t = taps[size_t(i)];
+      row[size_t(i)] = MixColumns(cols[size_t(t.I0)], cols[size_t(t.I0) + 1], t.F);
+    }
     Sink(xs.First, y, row.data(), n);
   }
 }

@@ -91,6 +91,27 @@ TEST(Resampler, AlphaWeightedMixLendsNoColourFromTransparentPixels) {
   EXPECT_EQ(box.Pixel(0, 0), 0x80FF0000u);
 }
 
+TEST(Resampler, LinearStretchEqualsPointSamples) {
+  // Mixed alphas at an uneven ratio: the row-wise stretch and GetSample agree.
+  TBitmap32 src(5, 4);
+  uint32_t seed = 12345;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      src.SetPixel(x, y, (x + y) % 3 == 0 ? (seed | 0xFF000000u) : seed);
+    }
+  for (TPixelAccessMode mode : {pamSafe, pamTransparent}) {
+    const TLinearResampler r(mode);
+    TBitmap32 dst(13, 9);
+    r.Stretch(src, src.BoundsRect(), dst.BoundsRect(), dst.BoundsRect(),
+              [&](int x, int y, const TColor32* p, int n) { std::copy(p, p + n, dst.ScanLine(y) + x); });
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 13; ++x)
+        ASSERT_EQ(dst.Pixel(x, y), r.GetSample(src, (x + 0.5) * 5 / 13 - 0.5, (y + 0.5) * 4 / 9 - 0.5))
+            << x << "," << y << " mode " << int(mode);
+  }
+}
+
 TEST(Resampler, PointSamples) {
   const auto bPtr = Greys(2, 2, {10, 20, 30, 40});
   const TBitmap32& b = *bPtr;
