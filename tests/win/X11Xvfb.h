@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +60,8 @@ class TXvfb {
     const pid_t pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {
+      // The server goes with us, even when we die without stopping it.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
       const int null = open("/dev/null", O_RDWR);
       if (null >= 0) {
         dup2(null, STDOUT_FILENO);

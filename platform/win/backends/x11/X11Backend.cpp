@@ -149,29 +149,41 @@ void TX11Backend::Wake() {
 
 bool TX11Backend::WaitForEvents(int timeoutMs) {
   Display* dpy = FDisplay.Dpy();
-  bool handled = false;
-  if (XPending(dpy) == 0) {
-    pollfd fds[2] = {{ConnectionNumber(dpy), POLLIN, 0}, {FWakePipe[0], POLLIN, 0}};
-    int ready = -1;
-    do {
-      ready = poll(fds, 2, timeoutMs < 0 ? -1 : timeoutMs);
-    } while (ready < 0 && errno == EINTR);
-    if (ready > 0 && (fds[1].revents & POLLIN)) {
-      char buffer[64];
-      while (read(FWakePipe[0], buffer, sizeof(buffer)) > 0) {
+  const uint64_t deadline = timeoutMs < 0 ? 0 : NowMs() + uint64_t(timeoutMs);
+  // Events that only concern the back end (shared-memory completions, properties,
+  // selection traffic) do not end the wait: the caller hears of input, notices,
+  // a wake-up or the timeout.
+  for (;;) {
+    bool handled = false;
+    if (XPending(dpy) == 0) {
+      int wait = -1;
+      if (timeoutMs >= 0) {
+        const uint64_t now = NowMs();
+        wait = now >= deadline ? 0 : int(deadline - now);
       }
-      handled = true;
+      pollfd fds[2] = {{ConnectionNumber(dpy), POLLIN, 0}, {FWakePipe[0], POLLIN, 0}};
+      int ready = -1;
+      do {
+        ready = poll(fds, 2, wait);
+      } while (ready < 0 && errno == EINTR);
+      if (ready > 0 && (fds[1].revents & POLLIN)) {
+        char buffer[64];
+        while (read(FWakePipe[0], buffer, sizeof(buffer)) > 0) {
+        }
+        handled = true;
+      }
     }
+    while (XPending(dpy) > 0) {
+      XEvent event;
+      XNextEvent(dpy, &event);
+      if (XFilterEvent(&event, None)) continue;
+      if (Dispatch(event)) handled = true;
+    }
+    if (FinishBatch()) handled = true;
+    XFlush(dpy);
+    if (handled) return true;
+    if (timeoutMs >= 0 && NowMs() >= deadline) return false;
   }
-  while (XPending(dpy) > 0) {
-    XEvent event;
-    XNextEvent(dpy, &event);
-    if (XFilterEvent(&event, None)) continue;
-    if (Dispatch(event)) handled = true;
-  }
-  if (FinishBatch()) handled = true;
-  XFlush(dpy);
-  return handled;
 }
 
 void TX11Backend::Send(const TBackendEvent& event, bool& emitted) {
