@@ -2,14 +2,17 @@
 // written here with libpng directly, round trips through our writers, and
 // damaged, truncated, oversized and unknown input.
 #include <gtest/gtest.h>
-#include <jpeglib.h>
-#include <png.h>
 
 #include <csetjmp>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <jpeglib.h>
+#include <png.h>
 
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/CodecCommon.h"
