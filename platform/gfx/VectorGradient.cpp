@@ -3,11 +3,31 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gfx/Bitmap32.h"
+
 namespace qx {
 
 void TSolidPolygonFiller::FillSpan(TColor32* dst, int, int, int count, const uint8_t* coverage,
                                    TCombineMode mode) const {
   BlendColorMaskLine(FColor, coverage, dst, count, mode);
+}
+
+void TBitmapPolygonFiller::FillSpan(TColor32* dst, int x, int y, int count, const uint8_t* coverage,
+                                    TCombineMode mode) const {
+  const int w = FPattern->Width();
+  const int h = FPattern->Height();
+  if (w == 0 || h == 0) return;
+  int py = y - FOffsetY;
+  if (FTiled) py = ((py % h) + h) % h;
+  if (py < 0 || py >= h) return;
+  const TColor32* row = FPattern->ScanLine(py);
+  for (int i = 0; i < count; ++i) {
+    if (coverage[i] == 0) continue;
+    int px = x + i - FOffsetX;
+    if (FTiled) px = ((px % w) + w) % w;
+    if (px < 0 || px >= w) continue;
+    dst[i] = CombineModeRegEx(mode, row[px], dst[i], coverage[i]);
+  }
 }
 
 TColor32Gradient::TColor32Gradient(TColor32 startColor, TColor32 endColor) {

@@ -1,6 +1,7 @@
-// Polygon fillers: what colour each covered pixel of a filled polygon gets.
-// TColor32Gradient holds colour stops; TLinearGradientPolygonFiller spreads
-// it along the axis between two points.
+// Polygon fillers: what colour each covered pixel of a filled polygon gets:
+// one colour, a linear gradient (TColor32Gradient holds colour stops,
+// TLinearGradientPolygonFiller spreads it along the axis between two points)
+// or the pixels of a bitmap (a texture brush).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include "platform/gfx/Types.h"
 
 namespace qx {
+
+class TBitmap32;
 
 // Fills spans of a polygon. The rasteriser calls FillSpan for each row of the
 // polygon's box with the coverage (0..255) of every pixel.
@@ -32,6 +35,22 @@ class TSolidPolygonFiller : public TCustomPolygonFiller {
 
  private:
   TColor32 FColor = clBlack32;
+};
+
+// The pixels of a pattern bitmap, its top-left at (OffsetX, OffsetY) of the
+// target: outside the pattern nothing is drawn (or, tiled, the pattern repeats).
+// Pattern pixels keep their alpha. The pattern must outlive the filler.
+class TBitmapPolygonFiller : public TCustomPolygonFiller {
+ public:
+  explicit TBitmapPolygonFiller(const TBitmap32& pattern, int offsetX = 0, int offsetY = 0, bool tiled = false)
+      : FPattern(&pattern), FOffsetX(offsetX), FOffsetY(offsetY), FTiled(tiled) {}
+  void FillSpan(TColor32* dst, int x, int y, int count, const uint8_t* coverage, TCombineMode mode) const override;
+
+ private:
+  const TBitmap32* FPattern;
+  int FOffsetX = 0;
+  int FOffsetY = 0;
+  bool FTiled = false;
 };
 
 struct TColor32GradientStop {

@@ -181,6 +181,20 @@ TEST_F(VectorTest, LinearGradientStops) {
   EXPECT_EQ(hard.ColorAt(0.51), clBlue32);
 }
 
+TEST_F(VectorTest, BitmapFillerClipsAPictureToAShape) {
+  TBitmap32 picture(20, 20);
+  picture.Clear(clRed32);
+  picture.FillRect(10, 0, 20, 20, clBlue32);
+  PolygonFS(FBmp, BuildCircle(40, 40, 30), TBitmapPolygonFiller(picture, 30, 30));
+  EXPECT_EQ(Ink(), (TRect{30, 30, 50, 50})) << "only where circle and picture overlap";
+  EXPECT_EQ(FBmp.Pixel(35, 40), clRed32);
+  EXPECT_EQ(FBmp.Pixel(45, 40), clBlue32);
+  FBmp.Clear(kWhite);
+  PolygonFS(FBmp, BuildRectangle({0, 0, 100, 10}), TBitmapPolygonFiller(picture, 0, 0, true));
+  EXPECT_EQ(FBmp.Pixel(25, 5), clRed32);
+  EXPECT_EQ(FBmp.Pixel(35, 5), clBlue32);
+}
+
 TEST_F(VectorTest, FillsStayInsideTheClipRect) {
   FBmp.SetClipRect(TRect{20, 20, 60, 60});
   PolygonFS(FBmp, BuildCircle(50, 50, 45), clBlack32);
