@@ -187,11 +187,11 @@ BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height) {
   if (!detail::ResolveBrush(*t.DC, IdFromHandle(brush), color)) return FALSE;
   // The frame is the region minus its erosion by width x height.
   TRegion eroded(*r);
-  for (int i = 0; i < width; ++i) {
+  for (int i = 0; i < width && !eroded.IsEmpty(); ++i) {
     TRegion a(eroded), b(eroded);
     eroded.Intersect(a.Offset(1, 0)).Intersect(b.Offset(-1, 0));
   }
-  for (int i = 0; i < height; ++i) {
+  for (int i = 0; i < height && !eroded.IsEmpty(); ++i) {
     TRegion a(eroded), b(eroded);
     eroded.Intersect(a.Offset(0, 1)).Intersect(b.Offset(0, -1));
   }

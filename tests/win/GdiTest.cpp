@@ -243,6 +243,55 @@ TEST_F(TDrawFixture, ShapesWithPenAndBrush) {
   EXPECT_TRUE(DeleteObject(brush));
 }
 
+TEST_F(TDrawFixture, RegionFillsAndFrames) {
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  // Regions are in logical coordinates.
+  SetViewportOrgEx(D, 1, 0, nullptr);
+  HRGN l = CreateRectRgn(0, 0, 3, 4);
+  HRGN bar = CreateRectRgn(0, 3, 6, 4);
+  CombineRgn(l, l, bar, RGN_OR);
+  EXPECT_TRUE(FillRgn(D, l, blue));
+  EXPECT_TRUE(FrameRgn(D, l, red, 1, 1));
+  EXPECT_EQ(Pic(Rect(0, 0, 8, 5)),
+            ".RRR....\n"
+            ".RBR....\n"
+            ".RBR....\n"
+            ".RRRRRR.\n"
+            "........\n");
+  SelectObject(D, blue);
+  SetViewportOrgEx(D, 0, 0, nullptr);
+  HRGN corner = CreateRectRgn(7, 5, 8, 6);
+  EXPECT_TRUE(PaintRgn(D, corner));
+  EXPECT_EQ(Dst.Pixel(7, 5), kBlue);
+  EXPECT_FALSE(FrameRgn(D, l, red, 0, 1));
+  EXPECT_TRUE(FrameRgn(D, l, red, 1000000000, 1));  // a huge frame width stays cheap
+  DeleteObject(corner);
+  EXPECT_FALSE(FillRgn(D, corner, red));  // stale region
+  SelectObject(D, GetStockObject(WHITE_BRUSH));
+  DeleteObject(l);
+  DeleteObject(bar);
+  DeleteObject(red);
+  DeleteObject(blue);
+}
+
+TEST_F(TDrawFixture, RoundRectCorners) {
+  TBitmap32 big(20, 20);
+  big.Clear(kWhite);
+  HDC dc = BitmapDC(big);
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+  SelectObject(dc, pen);
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  EXPECT_TRUE(RoundRect(dc, 0, 0, 20, 20, 8, 8));
+  EXPECT_EQ(big.Pixel(0, 0), kWhite);   // the corner is cut
+  EXPECT_EQ(big.Pixel(10, 0), kRed);    // a straight edge
+  EXPECT_EQ(big.Pixel(0, 10), kRed);
+  EXPECT_EQ(big.Pixel(10, 10), kBlack); // the inside
+  EXPECT_EQ(big.Pixel(19, 19), kWhite);
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  DeleteObject(pen);
+}
+
 TEST_F(TDrawFixture, LinesLeaveOutTheEndPoint) {
   HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
   SelectObject(D, pen);
