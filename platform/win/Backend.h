@@ -101,6 +101,9 @@ class TBackend {
   virtual bool WaitForEvents(int timeoutMs) = 0;
   // Wakes a WaitForEvents in progress (a message was posted).
   virtual void Wake() {}
+  // Lets ms pass on the clock without handling events (Sleep). The default sleeps
+  // in real time; the headless back end moves its virtual clock.
+  virtual void SleepMs(uint32_t ms);
 
   // --- top-level windows
   virtual void CreateNativeWindow(const TNativeWindowDesc& desc) = 0;
@@ -109,6 +112,8 @@ class TBackend {
   virtual void SetNativeBounds(HWND window, const TRect& screenBounds) = 0;
   virtual void SetNativeShowState(HWND window, TNativeShowState state, bool activate) = 0;
   // Restacks window directly above `below` (nullptr: to the top of its band).
+  // After every change of the z-order the window system calls it for each shown
+  // top-level window from the bottom up, each with the window right below it.
   virtual void RestackNative(HWND window, HWND below, bool topmost) = 0;
   virtual void ActivateNative(HWND window) = 0;
   // Window region in window coordinates; empty vector = no region (whole window).

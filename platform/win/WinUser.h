@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gfx/Types.h"
+#include "platform/win/GdiObjects.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinDef.h"
 
@@ -126,6 +127,26 @@ struct WINDOWPLACEMENT {
   POINT ptMinPosition;
   POINT ptMaxPosition;
   RECT rcNormalPosition;
+};
+
+// pvParam of SPI_GETNONCLIENTMETRICS.
+struct NONCLIENTMETRICS {
+  UINT cbSize = sizeof(NONCLIENTMETRICS);
+  int iBorderWidth = 0;
+  int iScrollWidth = 0;
+  int iScrollHeight = 0;
+  int iCaptionWidth = 0;
+  int iCaptionHeight = 0;
+  LOGFONT lfCaptionFont;
+  int iSmCaptionWidth = 0;
+  int iSmCaptionHeight = 0;
+  LOGFONT lfSmCaptionFont;
+  int iMenuWidth = 0;
+  int iMenuHeight = 0;
+  LOGFONT lfMenuFont;
+  LOGFONT lfStatusFont;
+  LOGFONT lfMessageFont;
+  int iPaddedBorderWidth = 0;
 };
 
 // A window class. lpfnWndProc is the bottom of the procedure chain of every window of the class.
