@@ -1,6 +1,8 @@
 // Block transfers between device contexts: BitBlt, StretchBlt, PatBlt,
 // AlphaBlend and TransparentBlt, all through one clipped, stretching copy loop.
+#include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 #include <vector>
 
 #include "platform/gfx/Blend.h"
@@ -21,7 +23,9 @@ struct TSource {
   int Stride = 0;
   TRect Bounds;  // surface coordinates that may be read
   std::vector<TColor32> Copy;
-  TColor32 At(int x, int y) const { return Base[size_t(y - Bounds.Top) * size_t(Stride) + size_t(x - Bounds.Left)]; }
+  const TColor32& At(int x, int y) const {
+    return Base[size_t(y - Bounds.Top) * size_t(Stride) + size_t(x - Bounds.Left)];
+  }
 };
 
 // Source index of destination pixel i of n when n destination pixels cover m
@@ -39,8 +43,11 @@ struct TBlitArgs {
 // Runs op(sourcePixel, destinationPixel&) over the destination rectangle,
 // clipped to the destination DC's clip; destination pixels whose source lies
 // outside the source bitmap are not touched. src == nullptr: op gets 0 as source.
-template <class Op>
-BOOL Transfer(HDC dst, HDC src, TBlitArgs a, bool needsSource, Op op) {
+// Where the source is not stretched, rowOp(src, dst, count) does whole runs.
+struct TNoRowOp {};
+
+template <class Op, class RowOp = TNoRowOp>
+BOOL Transfer(HDC dst, HDC src, TBlitArgs a, bool needsSource, Op op, RowOp rowOp = {}) {
   TCanvasTarget t;
   if (!t.Open(dst)) return detail::FindDC(dst) ? TRUE : FALSE;
   const bool flipX = (a.W < 0) != (a.SrcW < 0);
@@ -85,6 +92,16 @@ BOOL Transfer(HDC dst, HDC src, TBlitArgs a, bool needsSource, Op op) {
         sy = sy0 + srcOff.Y + MapIndex(y - dstRect.Top, dh, sh, flipY);
         if (sy < source.Bounds.Top || sy >= source.Bounds.Bottom) continue;
       }
+      if constexpr (!std::is_same_v<RowOp, TNoRowOp>) {
+        if (dw == sw && !flipX) {
+          // Unstretched: source column = x + shift; keep the run inside the source.
+          const int shift = sx0 + srcOff.X - dstRect.Left;
+          const int x1 = std::max(r.Left, source.Bounds.Left - shift);
+          const int x2 = std::min(r.Right, source.Bounds.Right - shift);
+          if (x2 > x1) rowOp(&source.At(x1 + shift, sy), row + x1, x2 - x1);
+          continue;
+        }
+      }
       for (int x = r.Left; x < r.Right; ++x) {
         if (!needsSource) {
           op(TColor32(0), row[x]);
@@ -121,7 +138,10 @@ TColor32 Rop3(DWORD rop, TColor32 P, TColor32 S, TColor32 D) {
 }
 
 BOOL RasterTransfer(HDC dst, HDC src, TBlitArgs a, DWORD rop) {
-  if (rop == SRCCOPY) return Transfer(dst, src, a, true, [](TColor32 s, TColor32& d) { d = s; });
+  if (rop == SRCCOPY)
+    return Transfer(
+        dst, src, a, true, [](TColor32 s, TColor32& d) { d = s; },
+        [](const TColor32* s, TColor32* d, int n) { std::copy_n(s, n, d); });
   TColor32 pattern = 0;
   if (detail::TGdiDC* d = detail::FindDC(dst)) detail::ResolveBrush(*d, d->State.Brush, pattern);
   return Transfer(dst, src, a, UsesSource(rop),
@@ -162,10 +182,14 @@ BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
   if (blend.BlendOp != AC_SRC_OVER || width < 0 || height < 0 || srcWidth < 0 || srcHeight < 0) return FALSE;
   const uint32_t master = blend.SourceConstantAlpha;
   const bool perPixel = blend.AlphaFormat & AC_SRC_ALPHA;
-  return Transfer(dst, src, {x, y, width, height, srcX, srcY, srcWidth, srcHeight}, true,
-                  [master, perPixel](TColor32 s, TColor32& d) {
-                    d = MergeRegEx(perPixel ? s : (s | 0xFF000000u), d, master);
-                  });
+  auto pixel = [master, perPixel](TColor32 s, TColor32& d) {
+    d = MergeRegEx(perPixel ? s : (s | 0xFF000000u), d, master);
+  };
+  const TBlitArgs args{x, y, width, height, srcX, srcY, srcWidth, srcHeight};
+  if (!perPixel) return Transfer(dst, src, args, true, pixel);
+  // The row form gives exactly the per-pixel result (Blend.h), on the SIMD path.
+  return Transfer(dst, src, args, true, pixel,
+                  [master](const TColor32* s, TColor32* d, int n) { MergeLineEx(s, d, n, master); });
 }
 
 BOOL TransparentBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
