@@ -65,6 +65,7 @@ std::vector<uint8_t> ReadWholeFile(const String& path) {
   std::vector<uint8_t> bytes;
   uint8_t chunk[65536];
   for (;;) {
+    errno = 0;
     const size_t n = std::fread(chunk, 1, sizeof chunk, f.get());
     if (n > 0) {
       if (bytes.size() + n > MaxImageFileBytes) throw EImageError(ImageFileMessage("load", path, "the file is too large"));
@@ -72,7 +73,8 @@ std::vector<uint8_t> ReadWholeFile(const String& path) {
     }
     if (n < sizeof chunk) break;
   }
-  if (std::ferror(f.get())) throw EImageError(ImageFileMessage("load", path, "read error"));
+  if (std::ferror(f.get()))
+    throw EImageError(ImageFileMessage("load", path, errno ? std::strerror(errno) : "read error"));
   return bytes;
 }
 

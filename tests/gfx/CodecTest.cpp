@@ -481,6 +481,8 @@ TEST(ImageLoader, PicksTheCodecByContentAndNamesTheFileInErrors) {
   const std::string missing = ErrorOf([&] { LoadImage(PathString(dir / "missing.png"), back); });
   EXPECT_NE(missing.find("missing.png"), std::string::npos);
   EXPECT_NE(missing.find("No such file"), std::string::npos) << missing;
+  const std::string folder = ErrorOf([&] { LoadImage(PathString(dir), back); });
+  EXPECT_NE(folder.find("Is a directory"), std::string::npos) << folder;
   EXPECT_NE(ErrorOf([&] { LoadImageFromMemory(std::vector<uint8_t>{1, 2, 3}, back, u"skin.xyz"); }).find("skin.xyz"),
             std::string::npos);
   std::filesystem::remove_all(dir);
