@@ -21,22 +21,40 @@ struct TDecimal {
   bool Negative = false;
 };
 
+// Rounds half away from zero on the decimal digits (the classic rule), from
+// the 17 significant digits that identify a double.
 TDecimal Decompose(double value, int precision) {
   TDecimal d;
   d.Negative = std::signbit(value) && value != 0;
   precision = std::clamp(precision, 1, 18);
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, std::fabs(value));
-  // buffer: d.ddddde+XX
-  std::string s = buffer;
-  size_t e = s.find('e');
-  for (size_t i = 0; i < e; ++i)
-    if (s[i] != '.') d.Digits += s[i];
-  d.Exponent = std::atoi(s.c_str() + e + 1);
   if (value == 0) {
     d.Digits = "0";
-    d.Exponent = 0;
+    return d;
   }
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.16e", std::fabs(value));
+  std::string s = buffer;
+  size_t e = s.find('e');
+  std::string all;
+  for (size_t i = 0; i < e; ++i)
+    if (s[i] != '.') all += s[i];
+  d.Exponent = std::atoi(s.c_str() + e + 1);
+  if (int(all.size()) > precision) {
+    bool up = all[size_t(precision)] >= '5';
+    all.resize(size_t(precision));
+    if (up) {
+      int i = precision - 1;
+      while (i >= 0 && all[size_t(i)] == '9') all[size_t(i--)] = '0';
+      if (i < 0) {
+        all.insert(all.begin(), '1');
+        all.pop_back();
+        ++d.Exponent;
+      } else {
+        ++all[size_t(i)];
+      }
+    }
+  }
+  d.Digits = all;
   return d;
 }
 
@@ -445,7 +463,7 @@ String Format(const String& fmt, const std::vector<TVarRec>& args, const TFormat
         break;
       case u'g':
         if (!isFloat) FormatError(fmt);
-        text = FloatToStrF(a.Float, ffGeneral, precision < 0 ? 15 : precision, 3, fs);
+        text = FloatToStrF(a.Float, ffGeneral, precision < 0 ? 15 : precision, 0, fs);
         break;
       case u'n':
         if (!isFloat) FormatError(fmt);

@@ -1,0 +1,57 @@
+// Image lists: TCustomImageList/TImageList, a strip of equally sized 32-bit
+// images with alpha that controls and menus draw by index.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/gfx/Bitmap32.h"
+#include "platform/vcl/Graphics.h"
+
+namespace qx {
+
+class TCustomImageList : public TComponent {
+ public:
+  explicit TCustomImageList(TComponent* AOwner);
+  ~TCustomImageList() override;
+
+  int Width() const { return FWidth; }
+  // Changing the size clears the list.
+  void SetWidth(int value);
+  int Height() const { return FHeight; }
+  void SetHeight(int value);
+  int Count() const { return int(FImages.size()); }
+
+  // Adds the image (cut into Width-wide pieces when it is a strip); returns the
+  // index of the first image added, -1 for an empty image.
+  int Add(TBitmap* image, TBitmap* mask = nullptr);
+  int Add(const TBitmap32& image);
+  // Adds the image with every pixel of maskColor transparent.
+  int AddMasked(TBitmap* image, TColor maskColor);
+  void Delete(int index);
+  void Clear();
+  void Replace(int index, const TBitmap32& image);
+  // Draws image index at (x, y) with its alpha; a disabled image is drawn grey and faded.
+  void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true);
+  // Copies image index into a bitmap (pf32bit with alpha).
+  bool GetBitmap(int index, TBitmap* image);
+  const TBitmap32* Image(int index) const;
+
+  TNotifyEvent OnChange;
+
+ protected:
+  void Change();
+
+ private:
+  int AddPieces(const TBitmap32& source);
+  int FWidth = 16;
+  int FHeight = 16;
+  std::vector<std::unique_ptr<TBitmap32>> FImages;
+};
+
+class TImageList : public TCustomImageList {
+ public:
+  explicit TImageList(TComponent* AOwner) : TCustomImageList(AOwner) {}
+};
+
+}  // namespace qx

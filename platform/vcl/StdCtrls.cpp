@@ -1,0 +1,557 @@
+// TCustomLabel, TCustomEdit and TButton.
+#include "platform/vcl/StdCtrls.h"
+
+#include <cstring>
+
+#include "platform/vcl/Forms.h"
+#include "platform/win/Clipboard.h"
+
+namespace qx {
+
+// --- TCustomLabel
+
+TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
+  FControlStyle += {csOpaque, csReplicatable};
+  FWidth = 65;
+  FHeight = 17;
+  FAutoSize = true;
+}
+
+unsigned TCustomLabel::TextFlags() const {
+  static const unsigned align[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
+  unsigned f = align[FAlignment] | DT_EXPANDTABS;
+  if (FWordWrap) f |= DT_WORDBREAK;
+  else if (FLayout != tlTop) f |= DT_SINGLELINE;
+  if (FLayout == tlCenter && !FWordWrap) f |= DT_VCENTER;
+  if (FLayout == tlBottom && !FWordWrap) f |= DT_BOTTOM;
+  if (!FShowAccelChar) f |= DT_NOPREFIX;
+  return f;
+}
+
+bool TCustomLabel::CanAutoSize(int& w, int& h) {
+  TRect r = Rect(0, 0, FWordWrap ? FWidth : 0, 0);
+  String text = Caption().empty() ? String(u" ") : Caption();
+  CalcTextRect(FFont->Desc(), text, r, DT_CALCRECT | (TextFlags() & ~(DT_VCENTER | DT_BOTTOM)));
+  if (!FWordWrap) w = r.Width();
+  h = r.Height();
+  return true;
+}
+
+void TCustomLabel::Paint() {
+  TCanvas* c = Canvas();
+  TRect r = ClientRect();
+  if (!FTransparent) {
+    c->Brush()->SetColor(FColor);
+    c->FillRect(r);
+  }
+  c->Brush()->SetStyle(bsClear);
+  String text = Caption();
+  if (!FEnabled) {
+    c->Font()->SetColor(clBtnHighlight);
+    TRect shadow = r;
+    shadow.Offset(1, 1);
+    c->TextRect(shadow, text, TTextFormat());
+    c->Font()->SetColor(clBtnShadow);
+  }
+  HDC dc = c->Handle();
+  int saved = SaveDC(dc);
+  SelectObject(dc, c->Font()->Handle());
+  SetTextColor(dc, ColorRefOf(c->Font()->Color()));
+  SetBkMode(dc, TRANSPARENT);
+  DrawText(dc, text, &r, TextFlags());
+  RestoreDC(dc, saved);
+}
+
+void TCustomLabel::SetAlignment(TAlignment value) {
+  if (value == FAlignment) return;
+  FAlignment = value;
+  Invalidate();
+}
+
+void TCustomLabel::SetLayout(TTextLayout value) {
+  if (value == FLayout) return;
+  FLayout = value;
+  Invalidate();
+}
+
+void TCustomLabel::SetWordWrap(bool value) {
+  if (value == FWordWrap) return;
+  FWordWrap = value;
+  AdjustSize();
+  Invalidate();
+}
+
+void TCustomLabel::SetTransparent(bool value) {
+  if (value == FTransparent) return;
+  FTransparent = value;
+  if (value) FControlStyle -= csOpaque;
+  else FControlStyle += csOpaque;
+  Invalidate();
+}
+
+void TCustomLabel::SetShowAccelChar(bool value) {
+  if (value == FShowAccelChar) return;
+  FShowAccelChar = value;
+  AdjustSize();
+  Invalidate();
+}
+
+void TCustomLabel::SetFocusControl(TWinControl* value) {
+  if (value == FFocusControl) return;
+  if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
+  FFocusControl = value;
+  if (value) value->FreeNotification(this);
+}
+
+void TCustomLabel::Notification(TComponent* component, TOperation operation) {
+  TGraphicControl::Notification(component, operation);
+  if (operation == opRemove && component == FFocusControl) FFocusControl = nullptr;
+}
+
+void TCustomLabel::Dispatch(TMessage& m) {
+  if (m.Msg == CM_DIALOGCHAR) {
+    if (FShowAccelChar && FEnabled && FFocusControl && IsAccel(WORD(m.WParam), Caption()) &&
+        FFocusControl->CanFocus()) {
+      FFocusControl->SetFocus();
+      m.Result = 1;
+    }
+    return;
+  }
+  TGraphicControl::Dispatch(m);
+}
+
+// --- TCustomEdit
+
+TCustomEdit::TCustomEdit(TComponent* AOwner) : TCustomControl(AOwner) {
+  FControlStyle = {csClickEvents, csSetCaption, csDoubleClicks, csCaptureMouse};
+  FWidth = 121;
+  FHeight = 21;
+  FTabStop = true;
+  FParentColor = false;
+  FColor = clWindow;
+  FCursor = crIBeam;
+}
+
+String TCustomEdit::DisplayText() const {
+  if (FPasswordChar) return String(FText.size(), FPasswordChar);
+  return FText;
+}
+
+int TCustomEdit::TextX(int index) const {
+  String shown = DisplayText().substr(0, size_t(std::clamp(index, 0, int(FText.size()))));
+  return 4 + TextWidth(FFont->Desc(), shown) - FScroll;
+}
+
+int TCustomEdit::CharAt(int x) const {
+  String shown = DisplayText();
+  int best = 0, bestDist = 1 << 30;
+  for (int i = 0; i <= int(shown.size()); ++i) {
+    int d = std::abs(TextX(i) - x);
+    if (d < bestDist) {
+      bestDist = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+void TCustomEdit::Paint() {
+  TCanvas* c = Canvas();
+  HDC dc = c->Handle();
+  TRect r = ClientRect();
+  FillColor(dc, r, FEnabled ? FColor : clBtnFace);
+  TRect frame = r;
+  Frame3D(dc, frame, clBtnShadow, clBtnHighlight, 1);
+  Frame3D(dc, frame, cl3DDkShadow, cl3DLight, 1);
+  int saved = SaveDC(dc);
+  IntersectClipRect(dc, frame.Left, frame.Top, frame.Right, frame.Bottom);
+  SelectObject(dc, FFont->Handle());
+  SetBkMode(dc, TRANSPARENT);
+  String shown = DisplayText();
+  int lineH = GetFontMetrics(FFont->Desc()).Height;
+  int y = (r.Height() - lineH) / 2;
+  bool focused = Focused() && !FControlState.Contains(csPaintCopy);
+  SetTextColor(dc, ColorRefOf(FEnabled ? FFont->Color() : clGrayText));
+  TextOut(dc, TextX(0), y, shown.c_str(), int(shown.size()));
+  if (focused && SelLength() > 0) {
+    TRect sel = Rect(TextX(SelStart()), y, TextX(SelStart() + SelLength()), y + lineH);
+    FillColor(dc, sel, clHighlight);
+    SetTextColor(dc, ColorRefOf(clHighlightText));
+    String part = shown.substr(size_t(SelStart()), size_t(SelLength()));
+    TextOut(dc, sel.Left, y, part.c_str(), int(part.size()));
+  }
+  if (focused) {
+    TRect caret = Rect(TextX(FCaret), y, TextX(FCaret) + 1, y + lineH);
+    FillColor(dc, caret, clWindowText);
+  }
+  RestoreDC(dc, saved);
+}
+
+void TCustomEdit::SetMaxLength(int value) {
+  FMaxLength = std::max(value, 0);
+}
+
+void TCustomEdit::SetPasswordChar(char16_t value) {
+  if (value == FPasswordChar) return;
+  FPasswordChar = value;
+  Invalidate();
+}
+
+void TCustomEdit::Change() {
+  FModified = true;
+  if (OnChange) OnChange(this);
+}
+
+void TCustomEdit::TextChanged() {
+  int len = int(FText.size());
+  FCaret = std::min(FCaret, len);
+  FAnchor = std::min(FAnchor, len);
+  if (!FInternalChange) {
+    FCaret = FAnchor = len;
+    Change();
+  }
+}
+
+void TCustomEdit::SetTextInternal(const String& value) {
+  FInternalChange = true;
+  try {
+    SetText(value);
+  } catch (...) {
+    FInternalChange = false;
+    throw;
+  }
+  FInternalChange = false;
+}
+
+void TCustomEdit::MoveCaret(int pos, bool extend) {
+  FCaret = std::clamp(pos, 0, int(FText.size()));
+  if (!extend) FAnchor = FCaret;
+  // Keep the caret in view.
+  int x = TextX(FCaret);
+  int right = ClientWidth() - 4;
+  if (x > right) FScroll += x - right;
+  if (x < 4) FScroll = std::max(0, FScroll - (4 - x));
+  Invalidate();
+}
+
+void TCustomEdit::SetSelStart(int value) { MoveCaret(value, false); }
+
+void TCustomEdit::SetSelLength(int value) {
+  int start = SelStart();
+  FAnchor = start;
+  FCaret = std::clamp(start + value, 0, int(FText.size()));
+  Invalidate();
+}
+
+String TCustomEdit::SelText() const { return FText.substr(size_t(SelStart()), size_t(SelLength())); }
+
+void TCustomEdit::ReplaceSelection(const String& value) {
+  if (FReadOnly) return;
+  String insert;
+  for (char16_t ch : value)
+    if (ch != u'\r' && ch != u'\n') insert += ch;
+  int start = SelStart();
+  String text = FText;
+  text.erase(size_t(start), size_t(SelLength()));
+  if (FMaxLength > 0 && int(text.size() + insert.size()) > FMaxLength)
+    insert.resize(size_t(std::max(0, FMaxLength - int(text.size()))));
+  if (insert.empty() && SelLength() == 0) return;
+  text.insert(size_t(start), insert);
+  FCaret = FAnchor = start + int(insert.size());
+  SetTextInternal(text);
+  MoveCaret(start + int(insert.size()), false);
+  Change();
+}
+
+void TCustomEdit::SetSelText(const String& value) { ReplaceSelection(value); }
+
+void TCustomEdit::SelectAll() {
+  FAnchor = 0;
+  FCaret = int(FText.size());
+  Invalidate();
+}
+
+void TCustomEdit::ClearSelection() {
+  if (SelLength() > 0) ReplaceSelection(String());
+}
+
+void TCustomEdit::Clear() { SetText(String()); }
+
+void TCustomEdit::CopyToClipboard() {
+  if (SelLength() == 0 || FPasswordChar) return;
+  String text = SelText();
+  if (!OpenClipboard(HandleAllocated() ? FHandle : nullptr)) return;
+  EmptyClipboard();
+  HGLOBAL mem = GlobalAlloc(GHND, (text.size() + 1) * sizeof(char16_t));
+  if (void* p = GlobalLock(mem)) {
+    std::memcpy(p, text.c_str(), (text.size() + 1) * sizeof(char16_t));
+    GlobalUnlock(mem);
+    if (!SetClipboardData(CF_UNICODETEXT, mem)) GlobalFree(mem);
+  }
+  CloseClipboard();
+}
+
+void TCustomEdit::CutToClipboard() {
+  if (FReadOnly || FPasswordChar) return;
+  CopyToClipboard();
+  ClearSelection();
+}
+
+void TCustomEdit::PasteFromClipboard() {
+  if (FReadOnly) return;
+  String text;
+  if (!OpenClipboard(HandleAllocated() ? FHandle : nullptr)) return;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    HGLOBAL mem = HGLOBAL(data);
+    if (auto* p = static_cast<const char16_t*>(GlobalLock(mem))) {
+      size_t max = GlobalSize(mem) / sizeof(char16_t);
+      size_t n = 0;
+      while (n < max && p[n]) ++n;
+      text.assign(p, n);
+      GlobalUnlock(mem);
+    }
+  }
+  CloseClipboard();
+  ReplaceSelection(text);
+}
+
+bool TCustomEdit::WantsKey(WORD key) const {
+  if (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) return true;
+  return TCustomControl::WantsKey(key);
+}
+
+void TCustomEdit::KeyDown(WORD& key, TShiftState shift) {
+  TCustomControl::KeyDown(key, shift);
+  if (key == 0) return;
+  bool ext = shift.Contains(ssShift);
+  switch (key) {
+    case VK_LEFT: MoveCaret(FCaret - 1, ext); key = 0; break;
+    case VK_RIGHT: MoveCaret(FCaret + 1, ext); key = 0; break;
+    case VK_HOME: MoveCaret(0, ext); key = 0; break;
+    case VK_END: MoveCaret(int(FText.size()), ext); key = 0; break;
+    case VK_DELETE:
+      if (!FReadOnly) {
+        if (SelLength() == 0 && FCaret < int(FText.size())) FCaret = FCaret + 1;
+        if (shift.Contains(ssShift)) CutToClipboard();
+        else ClearSelection();
+      }
+      key = 0;
+      break;
+    case VK_INSERT:
+      if (shift.Contains(ssCtrl)) CopyToClipboard();
+      else if (shift.Contains(ssShift)) PasteFromClipboard();
+      key = 0;
+      break;
+    default: break;
+  }
+}
+
+void TCustomEdit::KeyPress(char16_t& key) {
+  TCustomControl::KeyPress(key);
+  switch (key) {
+    case 0: return;
+    case 1: SelectAll(); break;               // Ctrl+A
+    case 3: CopyToClipboard(); break;         // Ctrl+C
+    case 22: PasteFromClipboard(); break;     // Ctrl+V
+    case 24: CutToClipboard(); break;         // Ctrl+X
+    case 8:                                   // Backspace
+      if (!FReadOnly) {
+        if (SelLength() == 0 && FCaret > 0) FAnchor = FCaret - 1;
+        ClearSelection();
+      }
+      break;
+    default:
+      if (key >= 32) ReplaceSelection(String(1, key));
+      break;
+  }
+  key = 0;
+}
+
+void TCustomEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft) {
+    if (shift.Contains(ssDouble)) SelectAll();
+    else MoveCaret(CharAt(x), shift.Contains(ssShift));
+    FSelecting = true;
+  }
+  TCustomControl::MouseDown(button, shift, x, y);
+}
+
+void TCustomEdit::MouseMove(TShiftState shift, int x, int y) {
+  if (FSelecting && shift.Contains(ssLeft)) MoveCaret(CharAt(x), true);
+  else FSelecting = false;
+  TCustomControl::MouseMove(shift, x, y);
+}
+
+void TCustomEdit::DoEnter() {
+  if (FAutoSelect && !(GetKeyState(VK_LBUTTON) < 0)) SelectAll();
+  Invalidate();
+  TCustomControl::DoEnter();
+}
+
+void TCustomEdit::Dispatch(TMessage& m) {
+  switch (m.Msg) {
+    case WM_COPY: CopyToClipboard(); return;
+    case WM_CUT: CutToClipboard(); return;
+    case WM_PASTE: PasteFromClipboard(); return;
+    case WM_CLEAR: ClearSelection(); return;
+    case WM_KILLFOCUS:
+      TCustomControl::Dispatch(m);
+      Invalidate();
+      return;
+    case WM_ERASEBKGND: m.Result = 1; return;
+    default: break;
+  }
+  TCustomControl::Dispatch(m);
+}
+
+// --- TButton
+
+TButton::TButton(TComponent* AOwner) : TCustomControl(AOwner) {
+  FControlStyle = {csSetCaption, csDoubleClicks, csClickEvents, csCaptureMouse};
+  FWidth = 75;
+  FHeight = 25;
+  FTabStop = true;
+  FParentColor = false;
+  FColor = clBtnFace;
+}
+
+void TButton::SetDefault(bool value) {
+  if (value == FDefault) return;
+  FDefault = value;
+  Invalidate();
+}
+
+bool TButton::IsActive() const {
+  if (Focused()) return true;
+  if (!FDefault) return false;
+  TCustomForm* form = GetParentForm(const_cast<TButton*>(this));
+  TWinControl* active = form ? form->ActiveControl() : nullptr;
+  return !dynamic_cast<TButton*>(active);
+}
+
+void TButton::Click() {
+  TObject* self = this;
+  if (FModalResult != mrNone)
+    if (TCustomForm* form = GetParentForm(this)) form->SetModalResult(FModalResult);
+  if (IsLiveObject(self)) TCustomControl::Click();
+}
+
+void TButton::Paint() {
+  TCanvas* c = Canvas();
+  HDC dc = c->Handle();
+  TRect r = ClientRect();
+  FillColor(dc, r, FColor);
+  bool focused = Focused() && !FControlState.Contains(csPaintCopy);
+  if (IsActive() && !FControlState.Contains(csPaintCopy)) {
+    TRect outer = r;
+    Frame3D(dc, outer, clWindowFrame, clWindowFrame, 1);
+    r = outer;
+  }
+  TRect face = r;
+  if (FPressed) {
+    Frame3D(dc, face, clBtnShadow, clBtnShadow, 1);
+  } else {
+    Frame3D(dc, face, clBtnHighlight, cl3DDkShadow, 1);
+    Frame3D(dc, face, cl3DLight, clBtnShadow, 1);
+  }
+  TRect text = face;
+  if (FPressed) text.Offset(1, 1);
+  int saved = SaveDC(dc);
+  SelectObject(dc, FFont->Handle());
+  SetBkMode(dc, TRANSPARENT);
+  String caption = Caption();
+  if (!FEnabled) {
+    TRect shadow = text;
+    shadow.Offset(1, 1);
+    SetTextColor(dc, ColorRefOf(clBtnHighlight));
+    DrawText(dc, caption, &shadow, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SetTextColor(dc, ColorRefOf(clBtnShadow));
+  } else {
+    SetTextColor(dc, ColorRefOf(FFont->Color()));
+  }
+  DrawText(dc, caption, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  RestoreDC(dc, saved);
+  if (focused) {
+    TRect fr = face;
+    fr.Inflate(-2, -2);
+    ::qx::DrawFocusRect(dc, &fr);
+  }
+}
+
+void TButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft) {
+    FMouseDown = true;
+    FPressed = true;
+    Invalidate();
+  }
+  TCustomControl::MouseDown(button, shift, x, y);
+}
+
+void TButton::MouseMove(TShiftState shift, int x, int y) {
+  if (FMouseDown) {
+    bool inside = ClientRect().Contains({x, y});
+    if (inside != FPressed) {
+      FPressed = inside;
+      Invalidate();
+    }
+  }
+  TCustomControl::MouseMove(shift, x, y);
+}
+
+void TButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft) {
+    FMouseDown = false;
+    if (FPressed) {
+      FPressed = false;
+      Invalidate();
+    }
+  }
+  TCustomControl::MouseUp(button, shift, x, y);
+}
+
+void TButton::KeyDown(WORD& key, TShiftState shift) {
+  TCustomControl::KeyDown(key, shift);
+  if (key == VK_SPACE) {
+    FPressed = true;
+    Invalidate();
+  }
+}
+
+void TButton::KeyUp(WORD& key, TShiftState shift) {
+  TCustomControl::KeyUp(key, shift);
+  if (key == VK_SPACE && FPressed) {
+    FPressed = false;
+    Invalidate();
+    Click();
+  }
+}
+
+void TButton::Dispatch(TMessage& m) {
+  switch (m.Msg) {
+    case CM_DIALOGKEY: {
+      WORD key = WORD(m.WParam);
+      bool hit = (key == VK_RETURN && IsActive()) || (key == VK_ESCAPE && FCancel);
+      if (hit && KeyDataToShiftState(m.LParam).Empty() && CanFocus()) {
+        Click();
+        m.Result = 1;
+      }
+      return;
+    }
+    case CM_DIALOGCHAR:
+      if (IsAccel(WORD(m.WParam), Caption()) && CanFocus()) {
+        Click();
+        m.Result = 1;
+      }
+      return;
+    case WM_SETFOCUS: case WM_KILLFOCUS:
+      TCustomControl::Dispatch(m);
+      if (TCustomForm* form = GetParentForm(this)) form->Invalidate();
+      Invalidate();
+      return;
+    case WM_ERASEBKGND: m.Result = 1; return;
+    default: break;
+  }
+  TCustomControl::Dispatch(m);
+}
+
+}  // namespace qx
