@@ -63,6 +63,35 @@ qx_wait_for() {
   done
 }
 
+# A map request sent while the manager is still starting can be lost: the manager
+# is ready once a probe window gets a WM_STATE. Needs xclock (x11-apps); without
+# it a second's grace stands in.
+qx_wait_for_manager() {
+  if ! command -v xclock >/dev/null 2>&1; then
+    sleep 1
+    return 0
+  fi
+  local attempt pid
+  for attempt in 1 2 3 4 5 6 7 8 9 10; do
+    xclock -geometry 10x10+0+0 -name qxprobe >/dev/null 2>&1 &
+    pid=$!
+    if QX_WAIT=2 qx_wait_for qx_probe_managed; then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+      return 0
+    fi
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  return 1
+}
+
+qx_probe_managed() {
+  local id
+  id=$(xdotool search --name '^qxprobe$' 2>/dev/null | head -n 1)
+  [ -n "$id" ] && xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state'
+}
+
 qx_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # Starts Xvfb on a free display number (and openbox unless QX_NO_WM is set), exports DISPLAY.
@@ -71,23 +100,26 @@ qx_e2e_start() {
   qx_need Xvfb xdotool xprop import
   trap qx_cleanup EXIT
   trap 'exit 130' INT TERM
+  qx_tmp >/dev/null  # made here, not in a subshell, so every helper shares it
   local n
   for ((n = 100 + $$ % 300; n < 700; n++)); do
     [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ] && continue
-    qx_spawn Xvfb ":$n" -screen 0 "$geometry" -nolisten tcp -noreset >"$(qx_tmp)/xvfb.log" 2>&1
+    qx_spawn Xvfb ":$n" -screen 0 "$geometry" -nolisten tcp -noreset >"$QX_E2E_TMP/xvfb.log" 2>&1
     if qx_wait_for test -S "/tmp/.X11-unix/X${n}"; then
       export DISPLAY=":$n"
       break
     fi
     qx_cleanup
     trap qx_cleanup EXIT
+    qx_tmp >/dev/null
   done
   [ -n "${DISPLAY:-}" ] && [ "$DISPLAY" = ":$n" ] || qx_fail "Xvfb did not start"
   qx_wait_for xprop -root -len 0 || qx_fail "Xvfb does not answer on $DISPLAY"
   if [ -z "${QX_NO_WM:-}" ]; then
     qx_need openbox
-    qx_spawn openbox --sm-disable >"$(qx_tmp)/openbox.log" 2>&1
+    qx_spawn openbox --sm-disable >"$QX_E2E_TMP/openbox.log" 2>&1
     qx_wait_for qx_wm_running || qx_fail "openbox did not start"
+    qx_wait_for_manager || qx_fail "openbox manages no windows"
   fi
   qx_log "display $DISPLAY ready"
 }

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace qx::test {
 
@@ -42,7 +43,36 @@ class TXvfb {
     return false;
   }
 
+  // Starts a program on this server (e.g. a window manager); it is stopped with the server.
+  bool Spawn(const std::string& program, const std::string& argument = {}) {
+    if (FPid <= 0 || access(program.c_str(), X_OK) != 0) return false;
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      const int null = open("/dev/null", O_RDWR);
+      if (null >= 0) {
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+      }
+      setenv("DISPLAY", FName.c_str(), 1);
+      if (argument.empty()) {
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      } else {
+        execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
+      }
+      _exit(127);
+    }
+    FChildren.push_back(pid);
+    return true;
+  }
+
   void Stop() {
+    for (pid_t child : FChildren) {
+      kill(child, SIGTERM);
+      waitpid(child, nullptr, 0);
+    }
+    FChildren.clear();
     if (FPid <= 0) return;
     kill(FPid, SIGTERM);
     int status = 0;
@@ -90,6 +120,7 @@ class TXvfb {
 
   pid_t FPid = -1;
   std::string FName;
+  std::vector<pid_t> FChildren;
 };
 
 }  // namespace qx::test
