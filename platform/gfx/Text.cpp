@@ -108,6 +108,26 @@ TSize TextExtent(const TFontDesc& font, const String& text) {
   return TSize{r.Width(), r.Height()};
 }
 
+std::vector<int> TextCaretOffsets(const TFontDesc& font, const String& text) {
+  String shaped = text;
+  for (char16_t& c : shaped)
+    if (c == u'\t') c = u' ';  // as TextExtent measures it
+  const detail::TShapedText s = detail::ShapeText(detail::TFontSet(font), shaped);
+  std::vector<bool> starts(text.size() + 1, false);
+  for (const detail::TShapedGlyph& g : s.Glyphs)
+    if (g.Cluster < text.size()) starts[g.Cluster] = true;
+  std::vector<int> out(text.size() + 1, 0);
+  int32_t x = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    // A unit inside a cluster keeps the cluster's start.
+    out[i] = starts[i] || i == 0 ? (x + 32) >> 6 : out[i - 1];
+    x += s.UnitAdvance[i];
+  }
+  out[text.size()] = (x + 32) >> 6;
+  for (size_t i = 1; i < out.size(); ++i) out[i] = std::max(out[i], out[i - 1]);
+  return out;
+}
+
 void TextOut(TBitmap32& bitmap, const TFontDesc& font, int x, int y, const String& text, TColor32 color,
              bool antialiased) {
   const TRect rect{x, y, INT_MAX / 2, INT_MAX / 2};

@@ -115,6 +115,12 @@ TSize TextExtent(const TFontDesc& font, const String& text);
 inline int TextWidth(const TFontDesc& font, const String& text) { return TextExtent(font, text).cx; }
 inline int TextHeight(const TFontDesc& font, const String& text) { return TextExtent(font, text).cy; }
 
+// The x offset (pixels, from the text's start) before every UTF-16 unit of
+// `text` drawn as one line, and its width at the end: size() + 1 entries,
+// never decreasing. Units inside a cluster (a surrogate pair, a ligature)
+// share the cluster's start. For carets and hit testing in edit controls.
+std::vector<int> TextCaretOffsets(const TFontDesc& font, const String& text);
+
 // One line of text with its cell's top-left at (x, y), without prefixes or
 // tab expansion, clipped to the bitmap's ClipRect.
 void TextOut(TBitmap32& bitmap, const TFontDesc& font, int x, int y, const String& text, TColor32 color,

@@ -130,6 +130,21 @@ TEST(TextEngine, ExtentGrowsWithTextAndBoldIsWider) {
   EXPECT_GT(TextWidth(Font("微软雅黑", -13, fsBold), U8("确定")), TextWidth(Font("微软雅黑"), U8("确定")));
 }
 
+TEST(TextEngine, CaretOffsetsFollowTheAdvances) {
+  const TFontDesc f = Font("Tahoma");
+  const std::vector<int> offsets = TextCaretOffsets(f, u"Hello");
+  ASSERT_EQ(offsets.size(), 6u);
+  EXPECT_EQ(offsets[0], 0);
+  EXPECT_NEAR(offsets[5], TextWidth(f, u"Hello"), 1);
+  EXPECT_NEAR(offsets[2], TextWidth(f, u"He"), 1);
+  // A surrogate pair is one character: its second unit shares the first's offset.
+  const std::vector<int> pair = TextCaretOffsets(f, u"a\U0001F600b");
+  ASSERT_EQ(pair.size(), 5u);
+  EXPECT_EQ(pair[2], pair[1]);
+  EXPECT_GT(pair[3], pair[1]);
+  EXPECT_EQ(TextCaretOffsets(f, u""), std::vector<int>{0});
+}
+
 TEST(TextEngine, GlyphCacheServesRepeatedText) {
   detail::ClearGlyphCache();
   TBitmap32 bmp(200, 30);
