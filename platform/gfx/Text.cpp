@@ -48,7 +48,7 @@ TTextMetrics GetFontMetrics(const TFontDesc& font) {
   return out;
 }
 
-void PaintTextLayout(TBitmap32& bitmap, const TFontDesc& font, const TTextLayout& layout, TColor32 color,
+void PaintTextLayout(TBitmap32& bitmap, const TFontDesc& font, const TDrawTextLayout& layout, TColor32 color,
                      bool antialiased) {
   if (bitmap.Empty() || layout.Lines.empty()) return;
   TRect clip = bitmap.ClipRect();
@@ -87,7 +87,7 @@ void PaintTextLayout(TBitmap32& bitmap, const TFontDesc& font, const TTextLayout
 
 int DrawText(TBitmap32& bitmap, const TFontDesc& font, const String& text, TRect& rect, unsigned flags,
              TColor32 color) {
-  const TTextLayout layout = LayoutText(font, text, rect, flags);
+  const TDrawTextLayout layout = LayoutText(font, text, rect, flags);
   if (flags & DT_CALCRECT) {
     rect = layout.Bounds;
     return layout.Result;
@@ -97,7 +97,7 @@ int DrawText(TBitmap32& bitmap, const TFontDesc& font, const String& text, TRect
 }
 
 int CalcTextRect(const TFontDesc& font, const String& text, TRect& rect, unsigned flags) {
-  const TTextLayout layout = LayoutText(font, text, rect, flags | DT_CALCRECT);
+  const TDrawTextLayout layout = LayoutText(font, text, rect, flags | DT_CALCRECT);
   rect = layout.Bounds;
   return layout.Result;
 }
@@ -131,7 +131,7 @@ std::vector<int> TextCaretOffsets(const TFontDesc& font, const String& text) {
 void TextOut(TBitmap32& bitmap, const TFontDesc& font, int x, int y, const String& text, TColor32 color,
              bool antialiased) {
   const TRect rect{x, y, INT_MAX / 2, INT_MAX / 2};
-  const TTextLayout layout = LayoutText(font, text, rect, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+  const TDrawTextLayout layout = LayoutText(font, text, rect, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
   PaintTextLayout(bitmap, font, layout, color, antialiased);
 }
 

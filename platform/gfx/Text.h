@@ -80,7 +80,7 @@ struct TTextLine {
 };
 
 // A laid-out text: what DrawText draws and what DT_CALCRECT measures.
-struct TTextLayout {
+struct TDrawTextLayout {
   std::vector<TTextLine> Lines;
   TRect Bounds;      // the rectangle DT_CALCRECT gives back
   TRect ClipRect;    // the rectangle drawing is clipped to (unless DT_NOCLIP)
@@ -94,12 +94,12 @@ struct TTextLayout {
 
 // Lays `text` out in `rect` by `flags`. Never draws; DT_CALCRECT only changes
 // how much is kept (every line is measured, none is dropped for height).
-TTextLayout LayoutText(const TFontDesc& font, const String& text, const TRect& rect, unsigned flags);
+TDrawTextLayout LayoutText(const TFontDesc& font, const String& text, const TRect& rect, unsigned flags);
 
 // Draws a layout in `color` (alpha honoured), clipped to the bitmap's
 // ClipRect and, without DT_NOCLIP, to the layout's rectangle. Glyph coverage
 // is blended by the bitmap's CombineMode.
-void PaintTextLayout(TBitmap32& bitmap, const TFontDesc& font, const TTextLayout& layout, TColor32 color,
+void PaintTextLayout(TBitmap32& bitmap, const TFontDesc& font, const TDrawTextLayout& layout, TColor32 color,
                      bool antialiased = true);
 
 // The classic DrawText. With DT_CALCRECT nothing is drawn and `rect` gets the

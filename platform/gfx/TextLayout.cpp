@@ -344,8 +344,8 @@ void Ellipsize(TDraft& d, TEllipsisKind kind, int32_t width, int32_t tab, int32_
 
 }  // namespace
 
-TTextLayout LayoutText(const TFontDesc& font, const String& text, const TRect& rect, unsigned flags) {
-  TTextLayout layout;
+TDrawTextLayout LayoutText(const TFontDesc& font, const String& text, const TRect& rect, unsigned flags) {
+  TDrawTextLayout layout;
   layout.Flags = flags;
   layout.ClipRect = rect;
   const TOptions o = ReadFlags(flags);

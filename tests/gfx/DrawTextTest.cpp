@@ -141,7 +141,7 @@ TEST_F(DrawTextTest, EditControlBreaksLongWordsAndHidesPartialLines) {
 
   // Two lines fit; the rest is cut and the last shown line ends in "...".
   const int width = W("one two") + 1;
-  const TTextLayout layout = LayoutText(FFont, u"one two three four five six", TRect{0, 0, width, 2 * H + H / 2},
+  const TDrawTextLayout layout = LayoutText(FFont, u"one two three four five six", TRect{0, 0, width, 2 * H + H / 2},
                                         DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS);
   ASSERT_EQ(layout.Lines.size(), 2u);
   EXPECT_EQ(ToUtf8(layout.Lines[0].Text), "one two");
@@ -179,7 +179,7 @@ TEST_F(DrawTextTest, EllipsisKindsShortenAFixedString) {
   };
   for (const auto& c : cases) {
     const int width = W(c.Expected) + 1;
-    const TTextLayout layout = LayoutText(FFont, U8(c.Text), TRect{0, 0, width, 20}, DT_SINGLELINE | c.Flag);
+    const TDrawTextLayout layout = LayoutText(FFont, U8(c.Text), TRect{0, 0, width, 20}, DT_SINGLELINE | c.Flag);
     ASSERT_EQ(layout.Lines.size(), 1u);
     EXPECT_EQ(ToUtf8(layout.Lines[0].Text), c.Expected) << c.Text;
     EXPECT_LE(layout.Lines[0].Width, width) << c.Text;
@@ -193,7 +193,7 @@ TEST_F(DrawTextTest, EllipsisInMeasuringAndModifyString) {
   // Measuring a box gives what would be drawn; an empty box measures the whole text.
   EXPECT_EQ(Calc("The quick brown fox", DT_SINGLELINE | DT_END_ELLIPSIS, box).Width(), W("The quick b..."));
   EXPECT_EQ(Calc("The quick brown fox", DT_SINGLELINE | DT_END_ELLIPSIS).Width(), W("The quick brown fox"));
-  const TTextLayout layout =
+  const TDrawTextLayout layout =
       LayoutText(FFont, u"The quick brown fox", box, DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING);
   EXPECT_EQ(layout.ModifiedText, u"The quick b...");
   EXPECT_TRUE(LayoutText(FFont, u"The quick brown fox", box, DT_SINGLELINE | DT_END_ELLIPSIS).ModifiedText.empty());
@@ -216,7 +216,7 @@ TEST_F(DrawTextTest, PrefixMarksResolve) {
       {"&File", DT_HIDEPREFIX, "File", nullptr},
   };
   for (const auto& c : cases) {
-    const TTextLayout layout = LayoutText(FFont, U8(c.Text), TRect{0, 0, 200, 20}, DT_SINGLELINE | c.Flags);
+    const TDrawTextLayout layout = LayoutText(FFont, U8(c.Text), TRect{0, 0, 200, 20}, DT_SINGLELINE | c.Flags);
     ASSERT_EQ(layout.Lines.size(), 1u) << c.Text;
     const TTextLine& line = layout.Lines[0];
     EXPECT_EQ(ToUtf8(line.Text), c.Shown) << c.Text;

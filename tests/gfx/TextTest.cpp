@@ -82,7 +82,7 @@ TEST(FontMatch, CjkCharactersFallBackToTheCjkFace) {
 
 TEST(TextEngine, LatinFontDrawsCjkTextThroughTheFallback) {
   const TFontDesc tahoma = Font("Tahoma");
-  const TTextLayout layout = LayoutText(tahoma, U8("确定 OK"), TRect{0, 0, 200, 40}, DT_SINGLELINE);
+  const TDrawTextLayout layout = LayoutText(tahoma, U8("确定 OK"), TRect{0, 0, 200, 40}, DT_SINGLELINE);
   ASSERT_EQ(layout.Lines.size(), 1u);
   const TTextLine& line = layout.Lines[0];
   ASSERT_GE(line.Glyphs.size(), 4u);
@@ -197,7 +197,7 @@ TEST(TextEngine, ColourAlphaAndCombineModeAreHonoured) {
 
 TEST(TextEngine, UnderlineAndStrikeOutSpanTheLine) {
   const TFontDesc plain = Font("Tahoma", -16);
-  const TTextLayout layout = LayoutText(plain, u"ooooo", TRect{0, 0, 200, 40}, DT_SINGLELINE);
+  const TDrawTextLayout layout = LayoutText(plain, u"ooooo", TRect{0, 0, 200, 40}, DT_SINGLELINE);
   const int baseline = layout.Ascent;
   const int width = layout.Lines[0].Width;
 
