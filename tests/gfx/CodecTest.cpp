@@ -379,28 +379,37 @@ TEST(Jpeg, RoundTripIsCloseAndOpaque) {
 }
 
 namespace {
-// Plain data only in the setjmp frame.
-struct CmykWriter {
-  jpeg_compress_struct Info{};
-  jpeg_error_mgr Error{};
-  unsigned char* Out = nullptr;
-  unsigned long Size = 0;
-};
-void WriteCmykPixels(CmykWriter& w, const uint8_t* samples, int count) {
-  w.Info.err = jpeg_std_error(&w.Error);
-  jpeg_create_compress(&w.Info);
-  jpeg_mem_dest(&w.Info, &w.Out, &w.Size);
-  w.Info.image_width = JDIMENSION(count);
-  w.Info.image_height = 1;
-  w.Info.input_components = 4;
-  w.Info.in_color_space = JCS_CMYK;
-  jpeg_set_defaults(&w.Info);
-  jpeg_set_quality(&w.Info, 100, TRUE);
-  JSAMPROW row = const_cast<JSAMPROW>(samples);
-  jpeg_start_compress(&w.Info, TRUE);
-  jpeg_write_scanlines(&w.Info, &row, 1);
-  jpeg_finish_compress(&w.Info);
-  jpeg_destroy_compress(&w.Info);
+// libjpeg used directly, for files our writer does not produce. Its default
+// error handler ends the process, acceptable for these fixed inputs.
+std::vector<uint8_t> WriteRawJpeg(int w, int h, int components, J_COLOR_SPACE space, const std::vector<uint8_t>& samples,
+                                  const std::vector<jpeg_scan_info>& scans = {}) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = JDIMENSION(w);
+  c.image_height = JDIMENSION(h);
+  c.input_components = components;
+  c.in_color_space = space;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 100, TRUE);
+  if (!scans.empty()) {
+    c.scan_info = scans.data();
+    c.num_scans = int(scans.size());
+  }
+  jpeg_start_compress(&c, TRUE);
+  for (int y = 0; y < h; ++y) {
+    JSAMPROW row = const_cast<JSAMPROW>(samples.data() + size_t(y) * size_t(w) * size_t(components));
+    jpeg_write_scanlines(&c, &row, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::vector<uint8_t> result(out, out + size);
+  std::free(out);
+  return result;
 }
 }  // namespace
 
@@ -410,10 +419,7 @@ TEST(Jpeg, CmykFilesBecomeRgb) {
   std::vector<uint8_t> samplesWide;
   for (int i = 0; i < 8; ++i)  // 8 pixels of each, so the colours survive the block transform
     samplesWide.insert(samplesWide.end(), samples, samples + 12);
-  CmykWriter w;
-  WriteCmykPixels(w, samplesWide.data(), 24);
-  const std::vector<uint8_t> file(w.Out, w.Out + w.Size);
-  std::free(w.Out);
+  const std::vector<uint8_t> file = WriteRawJpeg(24, 1, 4, JCS_CMYK, samplesWide);
   TBitmap32 back;
   LoadJpegFromMemory(file.data(), file.size(), back);
   auto near = [](TColor32 a, TColor32 b) {
@@ -423,6 +429,30 @@ TEST(Jpeg, CmykFilesBecomeRgb) {
   EXPECT_TRUE(near(back.Pixel(0, 0), 0xFFFFFFFF)) << std::hex << back.Pixel(0, 0);
   EXPECT_TRUE(near(back.Pixel(1, 0), 0xFF00FFFF)) << std::hex << back.Pixel(1, 0);
   EXPECT_TRUE(near(back.Pixel(2, 0), 0xFF7F7F7F)) << std::hex << back.Pixel(2, 0);
+}
+
+TEST(Jpeg, FilesWithTooManyScansAreRefused) {
+  // A valid progressive grey file of 11 scans per coefficient band: 704 scans.
+  std::vector<jpeg_scan_info> scans;
+  for (int band = 0; band < 64; ++band)
+    for (int al = 10; al >= 0; --al) {
+      jpeg_scan_info s{};
+      s.comps_in_scan = 1;
+      s.Ss = band;
+      s.Se = band;
+      s.Ah = al == 10 ? 0 : al + 1;
+      s.Al = al;
+      scans.push_back(s);
+    }
+  const std::vector<uint8_t> file = WriteRawJpeg(8, 8, 1, JCS_GRAYSCALE, std::vector<uint8_t>(64, 100), scans);
+  TBitmap32 back;
+  EXPECT_NE(ErrorOf([&] { LoadJpegFromMemory(file.data(), file.size(), back); }).find("more than 500 scans"),
+            std::string::npos);
+  // The same picture in a few scans loads.
+  scans.resize(11);
+  const std::vector<uint8_t> few = WriteRawJpeg(8, 8, 1, JCS_GRAYSCALE, std::vector<uint8_t>(64, 100), scans);
+  LoadJpegFromMemory(few.data(), few.size(), back);
+  EXPECT_NEAR(RedComponent(back.Pixel(3, 3)), 100, 2);
 }
 
 TEST(Jpeg, TruncatedCorruptedAndBadOptionsRaise) {
