@@ -88,7 +88,7 @@ void PaintTextLayout(TBitmap32& bitmap, const TFontDesc& font, const TDrawTextLa
 int DrawText(TBitmap32& bitmap, const TFontDesc& font, const String& text, TRect& rect, unsigned flags,
              TColor32 color) {
   const TDrawTextLayout layout = LayoutText(font, text, rect, flags);
-  if (flags & DT_CALCRECT) {
+  if (layout.Flags & DT_CALCRECT) {
     rect = layout.Bounds;
     return layout.Result;
   }
@@ -97,7 +97,7 @@ int DrawText(TBitmap32& bitmap, const TFontDesc& font, const String& text, TRect
 }
 
 int CalcTextRect(const TFontDesc& font, const String& text, TRect& rect, unsigned flags) {
-  const TDrawTextLayout layout = LayoutText(font, text, rect, flags | DT_CALCRECT);
+  const TDrawTextLayout layout = LayoutText(font, text, rect, flags, true);
   rect = layout.Bounds;
   return layout.Result;
 }

@@ -84,7 +84,7 @@ struct TDrawTextLayout {
   std::vector<TTextLine> Lines;
   TRect Bounds;      // the rectangle DT_CALCRECT gives back
   TRect ClipRect;    // the rectangle drawing is clipped to (unless DT_NOCLIP)
-  unsigned Flags = 0;
+  unsigned Flags = 0;  // the effective flags (EffectiveTextFlags)
   int LineHeight = 0;
   int Ascent = 0;
   int Result = 0;    // DrawText's return value
@@ -92,9 +92,16 @@ struct TDrawTextLayout {
   String ModifiedText;
 };
 
-// Lays `text` out in `rect` by `flags`. Never draws; DT_CALCRECT only changes
-// how much is kept (every line is measured, none is dropped for height).
-TDrawTextLayout LayoutText(const TFontDesc& font, const String& text, const TRect& rect, unsigned flags);
+// The flags as they act: with DT_TABSTOP, bits 8..15 hold the tab size, so
+// DT_NOCLIP, DT_CALCRECT, DT_NOPREFIX, DT_EDITCONTROL, DT_PATH_ELLIPSIS and
+// DT_END_ELLIPSIS cannot be given and are cleared here.
+unsigned EffectiveTextFlags(unsigned flags);
+
+// Lays `text` out in `rect` by `flags`. Never draws. Measuring (DT_CALCRECT,
+// or `measure` where DT_TABSTOP leaves no room for that bit) only changes how
+// much is kept: every line is measured, none is dropped for height.
+TDrawTextLayout LayoutText(const TFontDesc& font, const String& text, const TRect& rect, unsigned flags,
+                           bool measure = false);
 
 // Draws a layout in `color` (alpha honoured), clipped to the bitmap's
 // ClipRect and, without DT_NOCLIP, to the layout's rectangle. Glyph coverage

@@ -30,20 +30,19 @@ struct TOptions {
   TEllipsisKind Ellipsis = TEllipsisKind::None;
 };
 
-TOptions ReadFlags(unsigned flags) {
+TOptions ReadFlags(unsigned raw, bool measure) {
   TOptions o;
-  if (flags & DT_TABSTOP) {
-    // Bits 8..15 hold the tab size and mean nothing else.
-    o.TabChars = int((flags >> 8) & 0xFF);
+  if (raw & DT_TABSTOP) {
+    o.TabChars = int((raw >> 8) & 0xFF);
     if (o.TabChars == 0) o.TabChars = 8;
-    flags &= ~0xFF00u;
   }
+  const unsigned flags = EffectiveTextFlags(raw);
   o.Single = flags & DT_SINGLELINE;
   o.Wrap = (flags & DT_WORDBREAK) && !o.Single;
   o.ExpandTabs = flags & DT_EXPANDTABS;
   o.NoPrefix = flags & DT_NOPREFIX;
   o.HidePrefix = flags & DT_HIDEPREFIX;
-  o.Calc = flags & DT_CALCRECT;
+  o.Calc = measure || (flags & DT_CALCRECT);
   o.EditControl = flags & DT_EDITCONTROL;
   o.ExternalLeading = flags & DT_EXTERNALLEADING;
   o.NoFullWidthBreak = flags & DT_NOFULLWIDTHCHARBREAK;
@@ -344,11 +343,18 @@ void Ellipsize(TDraft& d, TEllipsisKind kind, int32_t width, int32_t tab, int32_
 
 }  // namespace
 
-TDrawTextLayout LayoutText(const TFontDesc& font, const String& text, const TRect& rect, unsigned flags) {
+unsigned EffectiveTextFlags(unsigned flags) {
+  // Bits 8..15 hold the tab size and mean nothing else.
+  return (flags & DT_TABSTOP) ? flags & ~0xFF00u : flags;
+}
+
+TDrawTextLayout LayoutText(const TFontDesc& font, const String& text, const TRect& rect, unsigned rawFlags,
+                           bool measure) {
+  const TOptions o = ReadFlags(rawFlags, measure);
+  const unsigned flags = EffectiveTextFlags(rawFlags);
   TDrawTextLayout layout;
   layout.Flags = flags;
   layout.ClipRect = rect;
-  const TOptions o = ReadFlags(flags);
   const detail::TFontSet fonts(font);
   const detail::TFaceMetrics& m = fonts.Metrics();
   const int lineHeight = m.Height + (o.ExternalLeading ? m.ExternalLeading : 0);

@@ -257,6 +257,13 @@ TEST_F(DrawTextTest, TabsExpandToStops) {
   EXPECT_EQ(Calc("a\tb", DT_SINGLELINE | DT_EXPANDTABS | DT_TABSTOP | (4 << 8)).Width(), 4 * ave + W("b"));
   EXPECT_EQ(Calc("a\tb", DT_SINGLELINE).Width(), W("a b"));
   EXPECT_EQ(Calc("a\tb\tc", DT_SINGLELINE | DT_EXPANDTABS).Width(), 16 * ave + W("c"));
+  // A tab size of 4 sets the bit that otherwise means DT_CALCRECT: it still draws.
+  TBitmap32 bmp(200, 30);
+  bmp.Clear(kWhite);
+  TRect r{0, 0, 200, 30};
+  DrawText(bmp, FFont, u"a\tb", r, DT_SINGLELINE | DT_EXPANDTABS | DT_TABSTOP | (4 << 8), clBlack32);
+  EXPECT_EQ(r, (TRect{0, 0, 200, 30}));
+  EXPECT_NEAR(InkBounds(bmp, kWhite).Right, 4 * ave + W("b"), 2);
 }
 
 TEST_F(DrawTextTest, ClipsToTheRectangleUnlessNoClip) {
