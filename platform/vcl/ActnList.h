@@ -92,6 +92,7 @@ class TContainedAction : public TBasicAction {
   bool Update() override;
 
  private:
+  friend class TActionList;
   TActionList* FActionList = nullptr;
   String FCategory;
 };

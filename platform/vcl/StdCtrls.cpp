@@ -68,7 +68,7 @@ void TCustomLabel::SetAlignment(TAlignment value) {
   Invalidate();
 }
 
-void TCustomLabel::SetLayout(TTextLayout value) {
+void TCustomLabel::SetLayout(TLabelLayout value) {
   if (value == FLayout) return;
   FLayout = value;
   Invalidate();

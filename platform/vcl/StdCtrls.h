@@ -14,7 +14,8 @@ namespace qx {
 
 enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 enum TVerticalAlignment : uint8_t { taAlignTop, taAlignBottom, taVerticalCenter };
-enum TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
+// The vertical placement of a label's text (the classic TTextLayout; that name is the graphics layer's layout).
+enum TLabelLayout : uint8_t { tlTop, tlCenter, tlBottom };
 
 class TCustomLabel : public TGraphicControl {
  public:
@@ -22,8 +23,8 @@ class TCustomLabel : public TGraphicControl {
 
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment value);
-  TTextLayout Layout() const { return FLayout; }
-  void SetLayout(TTextLayout value);
+  TLabelLayout Layout() const { return FLayout; }
+  void SetLayout(TLabelLayout value);
   bool WordWrap() const { return FWordWrap; }
   void SetWordWrap(bool value);
   bool Transparent() const { return FTransparent; }
@@ -43,7 +44,7 @@ class TCustomLabel : public TGraphicControl {
 
  private:
   TAlignment FAlignment = taLeftJustify;
-  TTextLayout FLayout = tlTop;
+  TLabelLayout FLayout = tlTop;
   bool FWordWrap = false;
   bool FTransparent = false;
   bool FShowAccelChar = true;
