@@ -49,6 +49,7 @@ struct PngReader {
   const uint8_t* Data = nullptr;
   size_t Size = 0;
   size_t Pos = 0;
+  bool Truncated = false;
 
   PngReader(const uint8_t* data, size_t size) : Data(data), Size(size) {
     Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &Error, OnPngError, OnPngWarning);
@@ -62,7 +63,10 @@ struct PngReader {
 
 void ReadFromMemory(png_structp png, png_bytep out, size_t count) {
   auto* reader = static_cast<PngReader*>(png_get_io_ptr(png));
-  if (count > reader->Size - reader->Pos) png_error(png, "the data is truncated");
+  if (count > reader->Size - reader->Pos) {
+    reader->Truncated = true;
+    png_error(png, "the data ends early");
+  }
   std::memcpy(out, reader->Data + reader->Pos, count);
   reader->Pos += count;
 }
@@ -124,6 +128,7 @@ bool ReadPngRows(PngReader& reader, png_bytepp rows) {
 }
 
 [[noreturn]] void ThrowReadError(const PngReader& reader) {
+  if (reader.Truncated) throw EImageError("PNG data is truncated");
   throw EImageError(std::string("PNG data is damaged: ") + reader.Error.Text);
 }
 

@@ -301,7 +301,8 @@ TEST(PngRead, TruncatedAndCorruptedDataRaiseImageErrors) {
   target.Clear(0x11223344);
   for (size_t cut = 0; cut < good.size(); cut += 7) {
     SCOPED_TRACE(cut);
-    EXPECT_THROW(LoadPngFromMemory(good.data(), cut, target), EImageError);
+    const std::string message = ErrorOf([&] { LoadPngFromMemory(good.data(), cut, target); });
+    EXPECT_NE(message.find(cut < 8 ? "Not a PNG image" : "PNG data is truncated"), std::string::npos) << message;
   }
   std::vector<uint8_t> bad = good;
   bad[20] ^= 0x40;  // inside IHDR: the checksum no longer matches
