@@ -72,7 +72,7 @@ bool CombineModeFromName(const String& name, TCombineMode& mode) {
 
 // --- life and size
 
-TBitmap32::TBitmap32() : FResampler(std::make_unique<TNearestResampler>()) {}
+TBitmap32::TBitmap32() = default;
 
 TBitmap32::TBitmap32(int width, int height) : TBitmap32() { SetSize(width, height); }
 

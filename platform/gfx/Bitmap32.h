@@ -200,7 +200,7 @@ class TBitmap32 {
   TCombineMode FCombineMode = cmBlend;
   uint8_t FMasterAlpha = 0xFF;
   TColor32 FOuterColor = 0;
-  std::unique_ptr<TCustomResampler> FResampler;
+  std::unique_ptr<TCustomResampler> FResampler = std::make_unique<TNearestResampler>();
   TPixelCombineEvent FOnPixelCombine;
   int FUpdateCount = 0;
   bool FChangedInUpdate = false;
