@@ -19,15 +19,15 @@ TRect Intersect(const TRect& a, const TRect& b) {
   return r;
 }
 
-// The columns [first, last) a run from `from` toward `to` covers: the end point
-// is excluded unless `includeEnd`; a run that goes backwards covers the same
-// pixels counted from the other side.
-void RunSpan(int from, int to, bool includeEnd, int64_t& first, int64_t& last) {
+// The coordinates [first, last) of a run from `from` toward `to` with the end
+// point excluded; a run that goes backwards covers the same number of pixels
+// counted from its start.
+void RunSpan(int from, int to, int64_t& first, int64_t& last) {
   if (from <= to) {
     first = from;
-    last = int64_t(to) + (includeEnd ? 1 : 0);
+    last = to;
   } else {
-    first = int64_t(to) + (includeEnd ? 0 : 1);
+    first = int64_t(to) + 1;
     last = int64_t(from) + 1;
   }
 }
@@ -164,8 +164,10 @@ void TBitmap32::FrameRectS(int x1, int y1, int x2, int y2, TColor32 value) {
   BeginUpdate();
   HorzRun(x1, y1, x2, value, FClipRect, false);
   if (y2 - 1 > y1) HorzRun(x1, y2 - 1, x2, value, FClipRect, false);
-  VertRun(x1, y1 + 1, y2 - 1, value, FClipRect, false);
-  if (x2 - 1 > x1) VertRun(x2 - 1, y1 + 1, y2 - 1, value, FClipRect, false);
+  if (y2 - y1 > 2) {
+    VertRun(x1, y1 + 1, y2 - 1, value, FClipRect, false);
+    if (x2 - 1 > x1) VertRun(x2 - 1, y1 + 1, y2 - 1, value, FClipRect, false);
+  }
   EndUpdate();
 }
 
@@ -175,18 +177,22 @@ void TBitmap32::FrameRectTS(int x1, int y1, int x2, int y2, TColor32 value) {
   // Each pixel of the outline is blended once, corners included.
   HorzRun(x1, y1, x2, value, FClipRect, true);
   if (y2 - 1 > y1) HorzRun(x1, y2 - 1, x2, value, FClipRect, true);
-  VertRun(x1, y1 + 1, y2 - 1, value, FClipRect, true);
-  if (x2 - 1 > x1) VertRun(x2 - 1, y1 + 1, y2 - 1, value, FClipRect, true);
+  if (y2 - y1 > 2) {
+    VertRun(x1, y1 + 1, y2 - 1, value, FClipRect, true);
+    if (x2 - 1 > x1) VertRun(x2 - 1, y1 + 1, y2 - 1, value, FClipRect, true);
+  }
   EndUpdate();
 }
 
 // --- lines
 
-// [x1, x2) on row y (already normalised), clipped.
+// The run from x1 toward x2 (end excluded) on row y, clipped.
 void TBitmap32::HorzRun(int x1, int y, int x2, TColor32 value, const TRect& clip, bool blend) {
   if (y < clip.Top || y >= clip.Bottom) return;
-  const int a = std::max(x1, clip.Left);
-  const int b = std::min(x2, clip.Right);
+  int64_t first, last;
+  RunSpan(x1, x2, first, last);
+  const int a = int(std::max<int64_t>(first, clip.Left));
+  const int b = int(std::min<int64_t>(last, clip.Right));
   if (a >= b) return;
   TColor32* row = ScanLine(y) + a;
   if (blend)
@@ -196,61 +202,27 @@ void TBitmap32::HorzRun(int x1, int y, int x2, TColor32 value, const TRect& clip
   Changed();
 }
 
-// [y1, y2) in column x (already normalised), clipped.
+// The run from y1 toward y2 (end excluded) in column x, clipped.
 void TBitmap32::VertRun(int x, int y1, int y2, TColor32 value, const TRect& clip, bool blend) {
   if (x < clip.Left || x >= clip.Right) return;
-  const int a = std::max(y1, clip.Top);
-  const int b = std::min(y2, clip.Bottom);
+  int64_t first, last;
+  RunSpan(y1, y2, first, last);
+  const int a = int(std::max<int64_t>(first, clip.Top));
+  const int b = int(std::min<int64_t>(last, clip.Bottom));
   if (a >= b) return;
   TColor32* p = PixelPtr(x, a);
   for (int y = a; y < b; ++y, p += FWidth) *p = blend ? CombineModeRegEx(FCombineMode, value, *p, 255) : value;
   Changed();
 }
 
-namespace {
-int ClampToInt(int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-}  // namespace
-
-void TBitmap32::HorzLine(int x1, int y, int x2, TColor32 value) {
-  int64_t a, b;
-  RunSpan(x1, x2, false, a, b);
-  HorzRun(ClampToInt(a), y, ClampToInt(b), value, BoundsRect(), false);
-}
-void TBitmap32::HorzLineS(int x1, int y, int x2, TColor32 value) {
-  int64_t a, b;
-  RunSpan(x1, x2, false, a, b);
-  HorzRun(ClampToInt(a), y, ClampToInt(b), value, FClipRect, false);
-}
-void TBitmap32::HorzLineT(int x1, int y, int x2, TColor32 value) {
-  int64_t a, b;
-  RunSpan(x1, x2, false, a, b);
-  HorzRun(ClampToInt(a), y, ClampToInt(b), value, BoundsRect(), true);
-}
-void TBitmap32::HorzLineTS(int x1, int y, int x2, TColor32 value) {
-  int64_t a, b;
-  RunSpan(x1, x2, false, a, b);
-  HorzRun(ClampToInt(a), y, ClampToInt(b), value, FClipRect, true);
-}
-void TBitmap32::VertLine(int x, int y1, int y2, TColor32 value) {
-  int64_t a, b;
-  RunSpan(y1, y2, false, a, b);
-  VertRun(x, ClampToInt(a), ClampToInt(b), value, BoundsRect(), false);
-}
-void TBitmap32::VertLineS(int x, int y1, int y2, TColor32 value) {
-  int64_t a, b;
-  RunSpan(y1, y2, false, a, b);
-  VertRun(x, ClampToInt(a), ClampToInt(b), value, FClipRect, false);
-}
-void TBitmap32::VertLineT(int x, int y1, int y2, TColor32 value) {
-  int64_t a, b;
-  RunSpan(y1, y2, false, a, b);
-  VertRun(x, ClampToInt(a), ClampToInt(b), value, BoundsRect(), true);
-}
-void TBitmap32::VertLineTS(int x, int y1, int y2, TColor32 value) {
-  int64_t a, b;
-  RunSpan(y1, y2, false, a, b);
-  VertRun(x, ClampToInt(a), ClampToInt(b), value, FClipRect, true);
-}
+void TBitmap32::HorzLine(int x1, int y, int x2, TColor32 value) { HorzRun(x1, y, x2, value, BoundsRect(), false); }
+void TBitmap32::HorzLineS(int x1, int y, int x2, TColor32 value) { HorzRun(x1, y, x2, value, FClipRect, false); }
+void TBitmap32::HorzLineT(int x1, int y, int x2, TColor32 value) { HorzRun(x1, y, x2, value, BoundsRect(), true); }
+void TBitmap32::HorzLineTS(int x1, int y, int x2, TColor32 value) { HorzRun(x1, y, x2, value, FClipRect, true); }
+void TBitmap32::VertLine(int x, int y1, int y2, TColor32 value) { VertRun(x, y1, y2, value, BoundsRect(), false); }
+void TBitmap32::VertLineS(int x, int y1, int y2, TColor32 value) { VertRun(x, y1, y2, value, FClipRect, false); }
+void TBitmap32::VertLineT(int x, int y1, int y2, TColor32 value) { VertRun(x, y1, y2, value, BoundsRect(), true); }
+void TBitmap32::VertLineTS(int x, int y1, int y2, TColor32 value) { VertRun(x, y1, y2, value, FClipRect, true); }
 
 // A Bresenham line: step i along the major axis puts the minor coordinate at
 // round(i * dMinor / dMajor), halves toward the start. Only the steps whose
