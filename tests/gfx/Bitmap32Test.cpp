@@ -310,6 +310,14 @@ TEST(Bitmap32Draw, StretchUsesTheSourceResampler) {
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 5; ++x)
       EXPECT_EQ(dst.Pixel(x, y) & 0xFF, expect[y][x]) << x << "," << y;
+  // A source rectangle reaching past the source: only pixels that map onto
+  // source pixels are drawn.
+  TBitmap32 wide(4, 1);
+  wide.Draw(Rect(0, 0, 4, 1), Rect(-1, 0, 1, 1), src);
+  EXPECT_EQ(wide.Pixel(0, 0), 0u);
+  EXPECT_EQ(wide.Pixel(1, 0), 0u);
+  EXPECT_EQ(wide.Pixel(2, 0), 0xFF000001u);
+  EXPECT_EQ(wide.Pixel(3, 0), 0xFF000001u);
   // Drawing a bitmap into itself reads the pixels as they were.
   TBitmap32 self(3, 1);
   self.SetPixel(0, 0, 1);
