@@ -98,7 +98,15 @@ TColor32 Bilinear(TColor32 p00, TColor32 p10, TColor32 p01, TColor32 p11, uint32
   const uint64_t v00 = uint64_t(w00) * a00, v10 = uint64_t(w10) * a10, v01 = uint64_t(w01) * a01,
                  v11 = uint64_t(w11) * a11;
   const uint64_t A = v00 + v10 + v01 + v11;
-  if (A == 0) return 0;
+  if (A == 0) {  // every weighted pixel is transparent: mix the colours plainly, alpha 0
+    TColor32 r = 0;
+    for (int s = 0; s < 24; s += 8) {
+      const uint32_t c = w00 * ((p00 >> s) & 0xFF) + w10 * ((p10 >> s) & 0xFF) + w01 * ((p01 >> s) & 0xFF) +
+                         w11 * ((p11 >> s) & 0xFF);
+      r |= ((c + 32768) >> 16) << s;
+    }
+    return r;
+  }
   TColor32 r = TColor32((A + 32768) >> 16) << 24;
   for (int s = 0; s < 24; s += 8) {
     const uint64_t c = v00 * ((p00 >> s) & 0xFF) + v10 * ((p10 >> s) & 0xFF) + v01 * ((p01 >> s) & 0xFF) +
@@ -140,7 +148,11 @@ TColor32 MixColumns(const TColumnMix& l, const TColumnMix& r, uint32_t fx) {
     return out;
   }
   const uint64_t A = uint64_t(w0) * l.A + uint64_t(w1) * r.A;
-  if (A == 0) return 0;
+  if (A == 0) {
+    TColor32 out = 0;
+    for (int c = 0; c < 3; ++c) out |= ((w0 * l.C[c] + w1 * r.C[c] + 32768) >> 16) << (8 * c);
+    return out;
+  }
   TColor32 out = TColor32((A + 32768) >> 16) << 24;
   for (int c = 0; c < 3; ++c) {
     const uint64_t num = uint64_t(w0) * l.P[c] + uint64_t(w1) * r.P[c];

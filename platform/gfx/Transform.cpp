@@ -20,6 +20,19 @@ void MultiplyInto(const TFloatMatrix& a, const TFloatMatrix& b, TFloatMatrix& ou
 
 int ClampToInt(double v) { return int(std::clamp(v, -1e9, 1e9)); }
 
+bool IsWhole(double v) { return std::fabs(v) < 1e9 && v == std::floor(v); }
+
+// Whether T only moves SrcRect by whole pixels and Src's resampler is one of
+// ours, which read whole-pixel positions as the pixels themselves.
+bool CopiesByTranslation(const TBitmap32& Src, const TAffineTransformation& T, const TFloatRect& sr) {
+  const TFloatMatrix& m = T.Matrix();
+  if (m[0][0] != 1 || m[0][1] != 0 || m[1][0] != 0 || m[1][1] != 1) return false;
+  if (!IsWhole(m[0][2]) || !IsWhole(m[1][2])) return false;
+  if (!IsWhole(sr.Left) || !IsWhole(sr.Top) || !IsWhole(sr.Right) || !IsWhole(sr.Bottom)) return false;
+  const TCustomResampler* r = &Src.Resampler();
+  return dynamic_cast<const TNearestResampler*>(r) != nullptr || dynamic_cast<const TLinearResampler*>(r) != nullptr;
+}
+
 }  // namespace
 
 void TAffineTransformation::Clear() {
@@ -115,6 +128,18 @@ void Transform(TBitmap32& Dst, const TBitmap32& Src, const TAffineTransformation
     sr.Right = std::min(sr.Right, double(Src.Width()));
     sr.Bottom = std::min(sr.Bottom, double(Src.Height()));
     if (sr.Width() <= 0 || sr.Height() <= 0) return;
+  }
+  if (CopiesByTranslation(Src, T, sr)) {
+    // A whole-pixel shift is a plain draw: same pixels, row by row.
+    const TRect srcRect{int(sr.Left), int(sr.Top), int(sr.Right), int(sr.Bottom)};
+    const TRect savedClip = Dst.ClipRect();
+    TRect clip;
+    IntersectRect(clip, savedClip, DstClip);
+    Dst.SetClipRect(clip);
+    if (!clip.IsEmpty())
+      Src.DrawTo(Dst, srcRect.Left + int(T.Matrix()[0][2]), srcRect.Top + int(T.Matrix()[1][2]), srcRect);
+    Dst.SetClipRect(savedClip);
+    return;
   }
   const TFloatRect b = T.GetTransformedBounds(sr);
   TRect area{ClampToInt(std::floor(b.Left)), ClampToInt(std::floor(b.Top)), ClampToInt(std::ceil(b.Right)),

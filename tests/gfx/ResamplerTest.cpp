@@ -112,6 +112,21 @@ TEST(Resampler, LinearStretchEqualsPointSamples) {
   }
 }
 
+TEST(Resampler, WholePixelPositionsReadThePixelsThemselves) {
+  TBitmap32 b(3, 2);
+  const TColor32 pixels[6] = {0x00123456, 0xFF000000, 0x80FFFFFF, 0x00FFFFFF, 0x01020304, 0xFFABCDEF};
+  for (int i = 0; i < 6; ++i) b.SetPixel(i % 3, i / 3, pixels[i]);
+  for (TPixelAccessMode mode : {pamSafe, pamTransparent}) {
+    const TLinearResampler linear(mode);
+    TNearestResampler nearest;
+    nearest.SetPixelAccessMode(mode);
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(linear.GetSample(b, i % 3, i / 3), pixels[i]) << i;
+      EXPECT_EQ(nearest.GetSample(b, i % 3, i / 3), pixels[i]) << i;
+    }
+  }
+}
+
 TEST(Resampler, PointSamples) {
   const auto bPtr = Greys(2, 2, {10, 20, 30, 40});
   const TBitmap32& b = *bPtr;

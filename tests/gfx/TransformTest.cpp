@@ -93,6 +93,24 @@ TEST(TransformBitmap, TranslationCopiesAFrameExactly) {
   }
 }
 
+TEST(TransformBitmap, WholePixelShiftMatchesSubPixelSampling) {
+  // A whole-pixel shift takes the plain draw; a shift by a hair less than a
+  // pixel goes through the sampler. With the nearest resampler both pick the same pixels.
+  TBitmap32 src;
+  Numbered(src, 3, 3);
+  src.SetPixel(1, 1, 0x00ABCDEF);  // transparent but coloured: an opaque draw copies it
+  for (double dx : {1.0, 1.0 - 1e-7}) {
+    TBitmap32 dst(4, 4);
+    dst.SetClipRect(Rect(0, 0, 3, 4));
+    TAffineTransformation t;
+    t.Translate(dx, 0);
+    Transform(dst, src, t, Rect(0, 1, 4, 4));
+    EXPECT_EQ(Blue(dst), (std::vector<uint32_t>{0, 0, 0, 0, 0, 4, 0xEF, 0, 0, 7, 8, 0, 0, 0, 0, 0})) << dx;
+    EXPECT_EQ(dst.Pixel(2, 1), 0x00ABCDEFu);
+    EXPECT_EQ(dst.ClipRect(), Rect(0, 0, 3, 4));  // restored
+  }
+}
+
 TEST(TransformBitmap, RepeatedBlendedDrawsBuildUp) {
   TBitmap32 src(1, 1);
   src.SetPixel(0, 0, 0x40FF0000);
