@@ -2,6 +2,7 @@
 
 #include <hb.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace qx::detail {
@@ -27,9 +28,15 @@ hb_buffer_t* SharedBuffer() {
   return buffer.get();
 }
 
+// Larger sizes are drawn at this em size (a glyph image stays a few megabytes).
+constexpr int kMaxEmPixels = 2048;
+
 int EmPixels(const TFontDesc& font, const TFontFile& file) {
-  if (font.Height > 0) return AcquireFontFace(file, font.Height).EmPixelsForCellHeight(font.Height);
-  if (font.Height < 0) return -font.Height;
+  if (font.Height > 0) {
+    const int cell = std::min(font.Height, kMaxEmPixels);
+    return std::clamp(AcquireFontFace(file, cell).EmPixelsForCellHeight(cell), 1, kMaxEmPixels);
+  }
+  if (font.Height < 0) return int(std::min<int64_t>(-int64_t(font.Height), kMaxEmPixels));
   return 11;  // height 0: the default user-interface size
 }
 

@@ -82,7 +82,8 @@ TArrayOfArrayOfFloatPoint BuildPolyPolyline(const TArrayOfArrayOfFloatPoint& lin
                                             double miterLimit = DEFAULT_MITER_LIMIT);
 // Cuts a line into dashes: dashArray alternates on and off lengths (an odd
 // count is repeated once); dashOffset shifts the pattern's start along the
-// line. A pattern without positive total length gives the whole line.
+// line. A pattern without positive total length, or one so fine that the line
+// holds more than 100000 periods of it, gives the whole line.
 TArrayOfArrayOfFloatPoint BuildDashedLine(const TArrayOfFloatPoint& points, const std::vector<double>& dashArray,
                                           double dashOffset = 0, bool closed = false);
 

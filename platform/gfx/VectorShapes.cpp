@@ -15,12 +15,19 @@ constexpr int kMaxSteps = 4096;
 
 double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
+// A segment count from a computed value, clamped before it becomes an int
+// (huge or not-a-number values give the bounds).
+int Count(double value, int lo, int hi) {
+  if (!(value >= lo)) return lo;
+  if (value >= hi) return hi;
+  return int(std::ceil(value));
+}
+
 // Segments of a full turn for a curve of `radius`.
 int StepsForRadius(double radius) {
   if (!(radius > kTolerance)) return 8;
   const double angle = 2.0 * std::acos(1.0 - kTolerance / radius);
-  const int steps = int(std::ceil(2.0 * std::numbers::pi / angle));
-  return std::clamp(steps, 8, kMaxSteps);
+  return Count(2.0 * std::numbers::pi / angle, 8, kMaxSteps);
 }
 
 // A point of the ellipse at `degrees` (counter-clockwise on the screen).
@@ -80,7 +87,7 @@ TArrayOfFloatPoint BuildArc(const TFloatPoint& center, double startAngle, double
   if (!std::isfinite(startAngle) || !std::isfinite(endAngle)) return {};
   const double sweep = endAngle - startAngle;
   if (steps <= 0) steps = StepsForRadius(std::max(std::fabs(rx), std::fabs(ry)));
-  const int n = std::clamp(int(std::ceil(std::fabs(sweep) / 360.0 * steps)), 1, kMaxSteps);
+  const int n = Count(std::fabs(sweep) / 360.0 * steps, 1, kMaxSteps);
   TArrayOfFloatPoint out;
   out.reserve(size_t(n) + 1);
   for (int i = 0; i <= n; ++i) out.push_back(OnEllipse(center.X, center.Y, rx, ry, startAngle + sweep * i / n));
@@ -94,8 +101,7 @@ TArrayOfFloatPoint BuildCubicBezier(const TFloatPoint& p0, const TFloatPoint& c1
   const double ddx = std::max(std::fabs(p0.X - 2 * c1.X + c2.X), std::fabs(c1.X - 2 * c2.X + p3.X));
   const double ddy = std::max(std::fabs(p0.Y - 2 * c1.Y + c2.Y), std::fabs(c1.Y - 2 * c2.Y + p3.Y));
   const double dd = std::hypot(ddx, ddy);
-  int n = int(std::ceil(std::sqrt(0.75 * dd / kTolerance)));
-  n = std::isfinite(dd) ? std::clamp(n, 1, kMaxSteps) : 1;
+  const int n = std::isfinite(dd) ? Count(std::sqrt(0.75 * dd / kTolerance), 1, kMaxSteps) : 1;
   TArrayOfFloatPoint out;
   out.reserve(size_t(n));
   for (int i = 1; i <= n; ++i) {

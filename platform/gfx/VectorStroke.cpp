@@ -13,6 +13,7 @@ namespace {
 
 constexpr double kEpsilon = 1e-9;
 constexpr double kTolerance = 0.1;
+constexpr double kMaxDashPeriods = 100000;
 
 struct TVec {
   double X = 0;
@@ -93,7 +94,8 @@ class TStroker {
 
   int ArcSteps(double angle) const {
     const double step = FHalf > kTolerance ? 2.0 * std::acos(1.0 - kTolerance / FHalf) : std::numbers::pi / 4;
-    return std::clamp(int(std::ceil(std::fabs(angle) / step)), 1, 1024);
+    const double steps = std::ceil(std::fabs(angle) / step);  // a huge width gives infinity
+    return steps >= 1 && steps <= 1024 ? int(steps) : steps > 1024 ? 1024 : 1;
   }
 
   // Points of the arc around c from offset a to offset b (exclusive ends),
@@ -219,7 +221,11 @@ TArrayOfArrayOfFloatPoint BuildDashedLine(const TArrayOfFloatPoint& points, cons
     if (!(d >= 0) || !std::isfinite(d)) valid = false;
     total += d;
   }
-  if (!valid || !(total > 0)) {
+  // A pattern too fine to tell from a solid line (more periods than
+  // kMaxDashPeriods along the line) draws the line whole.
+  double length = 0;
+  for (size_t i = 0; i + 1 < p.size(); ++i) length += std::hypot(p[i + 1].X - p[i].X, p[i + 1].Y - p[i].Y);
+  if (!valid || !(total > 0) || !(length / total <= kMaxDashPeriods)) {
     TArrayOfFloatPoint whole;
     for (TVec v : p) whole.push_back(P(v));
     return {whole};

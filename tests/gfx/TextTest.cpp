@@ -117,6 +117,9 @@ TEST(TextEngine, MetricsFollowTheSize) {
   nine.SetSize(9);
   EXPECT_EQ(nine.PixelSize(), 12);
   EXPECT_EQ(GetFontMetrics(nine).Height, GetFontMetrics(Font("Tahoma", -12)).Height);
+  // Absurd sizes are limited instead of failing.
+  EXPECT_EQ(GetFontMetrics(Font("Tahoma", INT32_MIN)).Height, GetFontMetrics(Font("Tahoma", -2048)).Height);
+  EXPECT_GT(GetFontMetrics(Font("Tahoma", INT32_MAX)).Height, 1000);
 }
 
 TEST(TextEngine, ExtentGrowsWithTextAndBoldIsWider) {

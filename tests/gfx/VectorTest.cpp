@@ -148,8 +148,9 @@ TEST_F(VectorTest, DashesLeaveGaps) {
   const auto around = BuildDashedLine({{0, 0}, {8, 0}, {8, 8}}, {10, 5});
   ASSERT_EQ(around[0].size(), 3u);
   EXPECT_DOUBLE_EQ(around[0].back().Y, 2);
-  // A pattern without length gives the whole line back.
+  // A pattern without length, or too fine to see, gives the whole line back.
   EXPECT_EQ(BuildDashedLine({{0, 0}, {10, 0}}, {0, 0}).size(), 1u);
+  EXPECT_EQ(BuildDashedLine({{0, 0}, {1e6, 0}}, {1e-3, 1e-3}).size(), 1u);
 }
 
 TEST_F(VectorTest, LinearGradientStops) {
@@ -209,6 +210,8 @@ TEST_F(VectorTest, FillsStayInsideTheClipRect) {
   PolygonFS(FBmp, {{NAN, 0}, {10, 10}, {0, 10}}, clBlack32);
   PolylineFS(FBmp, {{0, 0}, {INFINITY, 5}}, clBlack32);
   EXPECT_TRUE(Ink().IsEmpty());
+  PolylineFS(FBmp, {{0, 0}, {50, 50}, {0, 90}}, clBlack32, false, 1e300, jsRound, esRound);
+  EXPECT_EQ(FBmp.Pixel(50, 50), clBlack32) << "an enormous pen covers everything";
 }
 
 TEST_F(VectorTest, TranslucentFillBlendsByCombineMode) {
