@@ -25,11 +25,7 @@ void AdjustCount(uintptr_t id, int delta) {
 // The object kind a handle names, or nullptr.
 TGdiObject* Lookup(HGDIOBJ handle) { return FindGdiObject(IdFromHandle(handle)); }
 
-TRect NormalRect(int left, int top, int right, int bottom) {
-  if (left > right) std::swap(left, right);
-  if (top > bottom) std::swap(top, bottom);
-  return {left, top, right, bottom};
-}
+TRect NormalRect(int left, int top, int right, int bottom) { return ClampRect({left, top, right, bottom}); }
 
 }  // namespace
 
@@ -268,7 +264,7 @@ BOOL SetOrigin(HDC dc, TPoint TGdiDC::TState::*field, TPoint value, POINT* previ
   TGdiDC* d = FindDC(dc);
   if (!d) return FALSE;
   if (previous) *previous = d->State.*field;
-  d->State.*field = value;
+  d->State.*field = detail::ClampPoint(value);
   return TRUE;
 }
 
@@ -289,7 +285,8 @@ BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, POINT* previous) {
   TGdiDC* d = FindDC(dc);
   if (!d) return FALSE;
   const TPoint p = d->State.ViewportOrg;
-  return SetOrigin(dc, &TGdiDC::TState::ViewportOrg, {p.X + dx, p.Y + dy}, previous);
+  return SetOrigin(dc, &TGdiDC::TState::ViewportOrg, {detail::ClampCoord(int64_t(p.X) + dx), detail::ClampCoord(int64_t(p.Y) + dy)},
+                   previous);
 }
 
 BOOL GetViewportOrgEx(HDC dc, POINT* origin) { return GetOrigin(dc, &TGdiDC::TState::ViewportOrg, origin); }
@@ -302,7 +299,8 @@ BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, POINT* previous) {
   TGdiDC* d = FindDC(dc);
   if (!d) return FALSE;
   const TPoint p = d->State.WindowOrg;
-  return SetOrigin(dc, &TGdiDC::TState::WindowOrg, {p.X + dx, p.Y + dy}, previous);
+  return SetOrigin(dc, &TGdiDC::TState::WindowOrg, {detail::ClampCoord(int64_t(p.X) + dx), detail::ClampCoord(int64_t(p.Y) + dy)},
+                   previous);
 }
 
 BOOL GetWindowOrgEx(HDC dc, POINT* origin) { return GetOrigin(dc, &TGdiDC::TState::WindowOrg, origin); }
@@ -311,7 +309,10 @@ BOOL LPtoDP(HDC dc, POINT* points, int count) {
   TGdiDC* d = FindDC(dc);
   if (!d || (!points && count > 0)) return FALSE;
   const TPoint off = d->LogicalToDevice();
-  for (int i = 0; i < count; ++i) points[i] = {points[i].X + off.X, points[i].Y + off.Y};
+  for (int i = 0; i < count; ++i) {
+    const TPoint p = detail::ClampPoint(points[i]);
+    points[i] = {p.X + off.X, p.Y + off.Y};
+  }
   return TRUE;
 }
 
@@ -319,7 +320,10 @@ BOOL DPtoLP(HDC dc, POINT* points, int count) {
   TGdiDC* d = FindDC(dc);
   if (!d || (!points && count > 0)) return FALSE;
   const TPoint off = d->LogicalToDevice();
-  for (int i = 0; i < count; ++i) points[i] = {points[i].X - off.X, points[i].Y - off.Y};
+  for (int i = 0; i < count; ++i) {
+    const TPoint p = detail::ClampPoint(points[i]);
+    points[i] = {p.X - off.X, p.Y - off.Y};
+  }
   return TRUE;
 }
 
@@ -367,7 +371,7 @@ int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom) {
 int OffsetClipRgn(HDC dc, int dx, int dy) {
   TGdiDC* d = FindDC(dc);
   if (!d) return ERROR;
-  if (d->State.Clip) d->State.Clip->Offset(dx, dy);
+  if (d->State.Clip) d->State.Clip->Offset(detail::ClampCoord(dx), detail::ClampCoord(dy));
   return ClipKind(*d);
 }
 
@@ -437,7 +441,8 @@ BOOL PtVisible(HDC dc, int x, int y) {
   TGdiDC* d = FindDC(dc);
   if (!d) return FALSE;
   const TPoint off = d->LogicalToSurface();
-  return d->EffectiveClip().Contains({x + off.X, y + off.Y}) ? TRUE : FALSE;
+  const TPoint p = detail::ClampPoint({x, y});
+  return d->EffectiveClip().Contains({p.X + off.X, p.Y + off.Y}) ? TRUE : FALSE;
 }
 
 // --- saved states

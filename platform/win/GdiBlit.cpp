@@ -50,6 +50,8 @@ template <class Op, class RowOp = TNoRowOp>
 BOOL Transfer(HDC dst, HDC src, TBlitArgs a, bool needsSource, Op op, RowOp rowOp = {}) {
   TCanvasTarget t;
   if (!t.Open(dst)) return detail::FindDC(dst) ? TRUE : FALSE;
+  // Positions and sizes are clamped so that no sum below overflows.
+  for (int* v : {&a.X, &a.Y, &a.W, &a.H, &a.SrcX, &a.SrcY, &a.SrcW, &a.SrcH}) *v = detail::ClampCoord(*v);
   const bool flipX = (a.W < 0) != (a.SrcW < 0);
   const bool flipY = (a.H < 0) != (a.SrcH < 0);
   const int dx0 = a.W < 0 ? a.X + a.W : a.X;

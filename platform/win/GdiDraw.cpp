@@ -1,4 +1,6 @@
 // Rectangles, region fills, outlines, filled shapes and single pixels.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -13,16 +15,9 @@ using detail::TRegion;
 
 namespace {
 
-TRect Normal(int left, int top, int right, int bottom) {
-  if (left > right) std::swap(left, right);
-  if (top > bottom) std::swap(top, bottom);
-  return {left, top, right, bottom};
-}
+TRect Normal(int left, int top, int right, int bottom) { return detail::ClampRect({left, top, right, bottom}); }
 
-TRect ToSurface(const TCanvasTarget& t, TRect r) {
-  r.Offset(t.Offset.X, t.Offset.Y);
-  return r;
-}
+TRect ToSurface(const TCanvasTarget& t, const TRect& r) { return t.ToSurface(r); }
 
 TRegion FrameOf(const TRect& r, int w, int h) {
   TRegion frame(r);
@@ -51,7 +46,43 @@ const std::vector<int>& DashPattern(UINT style) {
 // A classic aliased line from a to b (surface coordinates), b itself left out.
 // Wide pens stamp a square of the pen width on every point; styled pens are
 // dashed when 1 pixel wide.
+// Lines longer than this are first cut to the clip's neighbourhood, so a
+// far-away end point costs nothing; shorter ones are drawn exactly.
+constexpr int kExactLineLength = 1 << 15;
+
+// Liang-Barsky: the part of a-b inside box, rounded to whole pixels; false when none.
+bool ClipSegment(TPoint& a, TPoint& b, const TRect& box) {
+  double t0 = 0, t1 = 1;
+  const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {double(a.X) - box.Left, double(box.Right) - a.X, double(a.Y) - box.Top,
+                       double(box.Bottom) - a.Y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double r = q[i] / p[i];
+    if (p[i] < 0)
+      t0 = std::max(t0, r);
+    else
+      t1 = std::min(t1, r);
+    if (t0 > t1) return false;
+  }
+  const TPoint start = a;
+  a = {int(std::lround(start.X + t0 * dx)), int(std::lround(start.Y + t0 * dy))};
+  b = {int(std::lround(start.X + t1 * dx)), int(std::lround(start.Y + t1 * dy))};
+  return true;
+}
+
 void DrawLine(TCanvasTarget& t, TPoint a, TPoint b, const TPenInfo& pen, int rop2) {
+  if (std::max(std::abs(b.X - a.X), std::abs(b.Y - a.Y)) > kExactLineLength) {
+    if (t.Clip.IsEmpty()) return;
+    TRect box = t.Clip.Bounds();
+    box.Inflate(pen.Width + 2, pen.Width + 2);
+    if (!ClipSegment(a, b, box)) return;
+    if (a == b) b.X += a.X < box.Right ? 1 : -1;
+  }
   const int dx = std::abs(b.X - a.X);
   const int dy = -std::abs(b.Y - a.Y);
   const int sx = a.X < b.X ? 1 : -1;
@@ -249,7 +280,7 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
   TCanvasTarget t;
   if (!t.Open(dc)) return detail::FindDC(dc) ? TRUE : FALSE;
   std::vector<TPoint> pts(points, points + count);
-  for (TPoint& p : pts) p = t.ToSurface(p.X, p.Y);
+  for (TPoint& p : pts) p = t.ToSurface(p.X, p.Y);  // clamped, so offsets cannot overflow
   const int rop2 = t.DC->State.Rop2;
   TColor32 brush = 0;
   if (detail::ResolveBrush(*t.DC, t.DC->State.Brush, brush))

@@ -15,7 +15,15 @@ struct TCanvasTarget {
   TPoint Offset;   // logical + Offset = surface
   TRegion Clip;    // surface coordinates
   bool Open(HDC dc);
-  TPoint ToSurface(int x, int y) const { return {x + Offset.X, y + Offset.Y}; }
+  TPoint ToSurface(int x, int y) const {
+    const TPoint p = ClampPoint({x, y});
+    return {p.X + Offset.X, p.Y + Offset.Y};
+  }
+  TRect ToSurface(const TRect& logical) const {
+    TRect r = ClampRect(logical);
+    r.Offset(Offset.X, Offset.Y);
+    return r;
+  }
 };
 
 // Resolves a brush (object, system colour index + 1, DC brush) to an opaque

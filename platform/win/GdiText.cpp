@@ -47,17 +47,17 @@ int DrawText(HDC dc, const char16_t* text, int count, RECT* rect, UINT format) {
   if (!d || !rect) return 0;
   const String s = TextOf(text, count);
   const TFontDesc font = SelectedFont(*d);
-  if (format & DT_CALCRECT) return CalcTextRect(font, s, *rect, format);
+  // With DT_TABSTOP some bits carry the tab size: act on the effective flags.
+  const unsigned flags = EffectiveTextFlags(format);
+  if (flags & DT_CALCRECT) return CalcTextRect(font, s, *rect, format);
 
   TCanvasTarget t;
-  if (!t.Open(dc)) {
-    TRect measured = *rect;  // nothing to draw on: report the height only
-    return CalcTextRect(font, s, measured, format | DT_CALCRECT);
-  }
-  TRect surfaceRect = *rect;
-  surfaceRect.Offset(t.Offset.X, t.Offset.Y);
-  const TTextLayout layout = LayoutText(font, s, surfaceRect, format);
-  const TRect limit = (format & DT_NOCLIP) ? Unbounded() : layout.ClipRect;
+  if (!t.Open(dc)) return LayoutText(font, s, *rect, format).Result;  // nothing to draw on
+  // Clamped corner by corner (not reordered: an inverted rectangle shows nothing).
+  const TRect surfaceRect{detail::ClampCoord(rect->Left) + t.Offset.X, detail::ClampCoord(rect->Top) + t.Offset.Y,
+                          detail::ClampCoord(rect->Right) + t.Offset.X, detail::ClampCoord(rect->Bottom) + t.Offset.Y};
+  const TDrawTextLayout layout = LayoutText(font, s, surfaceRect, format);
+  const TRect limit = (flags & DT_NOCLIP) ? Unbounded() : layout.ClipRect;
   if (d->State.BkMode == OPAQUE) {
     TRegion boxes;
     for (const TTextLine& line : layout.Lines)
@@ -87,8 +87,7 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const char
   TRect limit = Unbounded();
   TRect box{p.X, p.Y, p.X + extent.cx, p.Y + extent.cy};
   if (rect) {
-    TRect r = *rect;
-    r.Offset(t.Offset.X, t.Offset.Y);
+    const TRect r = t.ToSurface(*rect);
     if (options & ETO_OPAQUE)
       detail::PaintRegion(t, TRegion(r), detail::ColorRefToColor32(d->State.BkColor), R2_COPYPEN);
     if (options & ETO_CLIPPED) limit = r;

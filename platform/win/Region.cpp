@@ -10,9 +10,9 @@ namespace detail {
 
 namespace {
 
-// Shapes are rasterised row by row; rows beyond this range are dropped so a
-// wild coordinate cannot make a shape take unbounded time or memory.
-constexpr int kMaxCoord = 1 << 16;
+// Shapes are rasterised row by row; their coordinates are clamped to this
+// range so a wild shape cannot take unbounded time or memory.
+constexpr int kMaxShapeCoord = 1 << 16;
 
 pixman_box32_t Box(const TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
 
@@ -25,16 +25,11 @@ TRegion FromBoxes(const std::vector<pixman_box32_t>& boxes) {
   return result;
 }
 
-int ClampCoord(int v) { return std::clamp(v, -kMaxCoord, kMaxCoord); }
+int ClampShapeCoord(int v) { return std::clamp(v, -kMaxShapeCoord, kMaxShapeCoord); }
 
-TRect Normalized(TRect r) {
-  if (r.Left > r.Right) std::swap(r.Left, r.Right);
-  if (r.Top > r.Bottom) std::swap(r.Top, r.Bottom);
-  r.Left = ClampCoord(r.Left);
-  r.Right = ClampCoord(r.Right);
-  r.Top = ClampCoord(r.Top);
-  r.Bottom = ClampCoord(r.Bottom);
-  return r;
+TRect ShapeRect(const TRect& rect) {
+  TRect r = ClampRect(rect);
+  return {ClampShapeCoord(r.Left), ClampShapeCoord(r.Top), ClampShapeCoord(r.Right), ClampShapeCoord(r.Bottom)};
 }
 
 // Half width of an ellipse of radii rx, ry at vertical distance dy from its
@@ -50,10 +45,12 @@ double HalfWidth(double rx, double ry, double dy) {
 TRegion::TRegion() { pixman_region32_init(&FRegion); }
 
 TRegion::TRegion(const TRect& rect) {
-  if (rect.IsEmpty())
+  if (rect.IsEmpty()) {
     pixman_region32_init(&FRegion);
-  else
-    pixman_region32_init_rect(&FRegion, rect.Left, rect.Top, unsigned(rect.Width()), unsigned(rect.Height()));
+  } else {
+    pixman_box32_t box = Box(rect);
+    pixman_region32_init_with_extents(&FRegion, &box);
+  }
 }
 
 TRegion::TRegion(const std::vector<TRect>& rects) {
@@ -89,7 +86,7 @@ TRegion& TRegion::operator=(TRegion&& other) noexcept {
 TRegion::~TRegion() { pixman_region32_fini(&FRegion); }
 
 TRegion TRegion::Ellipse(const TRect& rect) {
-  const TRect r = Normalized(rect);
+  const TRect r = ShapeRect(rect);
   std::vector<pixman_box32_t> boxes;
   if (r.IsEmpty()) return TRegion();
   const double cx = (r.Left + r.Right) / 2.0;
@@ -107,7 +104,7 @@ TRegion TRegion::Ellipse(const TRect& rect) {
 }
 
 TRegion TRegion::RoundRect(const TRect& rect, int cornerWidth, int cornerHeight) {
-  const TRect r = Normalized(rect);
+  const TRect r = ShapeRect(rect);
   if (r.IsEmpty()) return TRegion();
   const int w = std::clamp(cornerWidth, 0, r.Width());
   const int h = std::clamp(cornerHeight, 0, r.Height());
@@ -143,8 +140,8 @@ TRegion TRegion::Polygon(const TPoint* points, int count, int fillMode) {
   for (int i = 0; i < count; ++i) {
     TPoint a = points[i];
     TPoint b = points[(i + 1) % count];
-    a = {ClampCoord(a.X), ClampCoord(a.Y)};
-    b = {ClampCoord(b.X), ClampCoord(b.Y)};
+    a = {ClampShapeCoord(a.X), ClampShapeCoord(a.Y)};
+    b = {ClampShapeCoord(b.X), ClampShapeCoord(b.Y)};
     minY = std::min(minY, a.Y);
     maxY = std::max(maxY, a.Y);
     if (a.Y == b.Y) continue;
@@ -197,9 +194,7 @@ TRegion& TRegion::Union(const TRegion& other) {
 }
 
 TRegion& TRegion::Union(const TRect& rect) {
-  if (!rect.IsEmpty())
-    pixman_region32_union_rect(&FRegion, &FRegion, rect.Left, rect.Top, unsigned(rect.Width()),
-                               unsigned(rect.Height()));
+  if (!rect.IsEmpty()) Union(TRegion(rect));
   return *this;
 }
 
@@ -213,9 +208,7 @@ TRegion& TRegion::Intersect(const TRect& rect) {
     Clear();
     return *this;
   }
-  pixman_region32_intersect_rect(&FRegion, &FRegion, rect.Left, rect.Top, unsigned(rect.Width()),
-                                 unsigned(rect.Height()));
-  return *this;
+  return Intersect(TRegion(rect));
 }
 
 TRegion& TRegion::Subtract(const TRegion& other) {
@@ -318,7 +311,7 @@ HRGN CreateRegionHandle(const TRegion& region) { return NewRegion(region); }
 using detail::TRegion;
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
-  return detail::CreateRegionHandle(TRegion(detail::Normalized({left, top, right, bottom})));
+  return detail::CreateRegionHandle(TRegion(detail::ClampRect({left, top, right, bottom})));
 }
 
 HRGN CreateRectRgnIndirect(const RECT* rect) {
@@ -379,7 +372,7 @@ BOOL PtInRegion(HRGN region, int x, int y) {
 BOOL RectInRegion(HRGN region, const RECT* rect) {
   TRegion* r = detail::RegionFromHandle(region);
   if (!r || !rect) return FALSE;
-  return r->Intersects(detail::Normalized(*rect)) ? TRUE : FALSE;
+  return r->Intersects(detail::ClampRect(*rect)) ? TRUE : FALSE;
 }
 
 int GetRgnBox(HRGN region, RECT* box) {
@@ -399,7 +392,7 @@ BOOL EqualRgn(HRGN a, HRGN b) {
 BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
   TRegion* r = detail::RegionFromHandle(region);
   if (!r) return FALSE;
-  r->SetRect(detail::Normalized({left, top, right, bottom}));
+  r->SetRect(detail::ClampRect({left, top, right, bottom}));
   return TRUE;
 }
 

@@ -5,6 +5,8 @@
 
 #include <pixman.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/win/GdiObjects.h"
@@ -31,6 +33,17 @@ inline constexpr int ALTERNATE = 1;
 inline constexpr int WINDING = 2;
 
 namespace detail {
+
+// Coordinates the GDI works with are kept within ±kCoordLimit, so that adding
+// origins and offsets never overflows.
+inline constexpr int kCoordLimit = 1 << 28;
+inline int ClampCoord(int64_t v) { return int(v < -kCoordLimit ? -kCoordLimit : v > kCoordLimit ? kCoordLimit : v); }
+inline TPoint ClampPoint(TPoint p) { return {ClampCoord(p.X), ClampCoord(p.Y)}; }
+// Corners put in order and clamped.
+inline TRect ClampRect(const TRect& r) {
+  return {ClampCoord(std::min(r.Left, r.Right)), ClampCoord(std::min(r.Top, r.Bottom)),
+          ClampCoord(std::max(r.Left, r.Right)), ClampCoord(std::max(r.Top, r.Bottom))};
+}
 
 class TRegion {
  public:

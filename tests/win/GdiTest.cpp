@@ -2,6 +2,7 @@
 // device contexts over 32-bit bitmaps.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "platform/gfx/Bitmap32.h"
@@ -341,6 +342,46 @@ TEST_F(TDrawFixture, DrawingFollowsOriginAndClip) {
   EXPECT_EQ(Dst.Pixel(0, 0), kRed);
   EXPECT_EQ(Dst.Pixel(1, 0), kBlue);
   RestoreDC(D, -1);
+  DeleteObject(red);
+}
+
+TEST_F(TDrawFixture, ExtremeCoordinatesAreSafe) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+  SelectObject(D, pen);
+  const RECT all = Rect(kMin, kMin, kMax, kMax);
+  EXPECT_TRUE(FillRect(D, &all, red));
+  EXPECT_EQ(Dst.Pixel(7, 5), kRed);
+  Dst.Clear(kWhite);
+  // A line to a far-away point is cut to what can show, and still passes through the right pixels.
+  MoveToEx(D, 0, 0, nullptr);
+  EXPECT_TRUE(LineTo(D, kMax, 0));
+  EXPECT_EQ(Pic(Rect(0, 0, 8, 1)), "RRRRRRRR\n");
+  MoveToEx(D, kMin, kMin, nullptr);
+  EXPECT_TRUE(LineTo(D, kMax, kMax));
+  EXPECT_TRUE(SetViewportOrgEx(D, kMax, kMin, nullptr));
+  EXPECT_TRUE(OffsetViewportOrgEx(D, kMax, kMax, nullptr));
+  EXPECT_TRUE(SetWindowOrgEx(D, kMin, kMax, nullptr));
+  EXPECT_NE(IntersectClipRect(D, kMin, kMin, kMax, kMax), ERROR);
+  EXPECT_NE(ExcludeClipRect(D, kMax - 1, kMax - 1, kMax, kMax), ERROR);
+  EXPECT_TRUE(Ellipse(D, kMin, kMin, kMax, kMax));
+  EXPECT_TRUE(RoundRect(D, kMin, kMin, kMax, kMax, kMax, kMax));
+  const POINT far[] = {{kMin, kMin}, {kMax, kMin}, {kMax, kMax}};
+  EXPECT_TRUE(Polygon(D, far, 3));
+  EXPECT_TRUE(BitBlt(D, kMin, kMin, kMax, kMax, S, kMax, kMax, SRCCOPY));
+  EXPECT_TRUE(StretchBlt(D, kMax, kMax, kMin, kMin, S, kMin, kMin, kMax, kMax, SRCCOPY));
+  PtVisible(D, kMax, kMax);
+  RECT text = Rect(kMin, kMin, kMax, kMax);
+  DrawText(D, u"x", 1, &text, DT_SINGLELINE);
+  EXPECT_TRUE(TextOut(D, kMax, kMin, u"x", 1));
+  POINT p{kMax, kMin};
+  EXPECT_TRUE(LPtoDP(D, &p, 1));
+  SetViewportOrgEx(D, 0, 0, nullptr);
+  SetWindowOrgEx(D, 0, 0, nullptr);
+  SelectClipRgn(D, nullptr);
+  SelectObject(D, GetStockObject(BLACK_PEN));
+  DeleteObject(pen);
   DeleteObject(red);
 }
 
