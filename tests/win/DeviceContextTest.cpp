@@ -206,6 +206,34 @@ TEST(DeviceContextTest, SelectedObjectsAndDeletion) {
   EXPECT_FALSE(BitBlt(dc, 0, 0, 1, 1, dc, 0, 0, SRCCOPY));
 }
 
+TEST(DeviceContextTest, DibSectionPixelsAreShared) {
+  BITMAPINFO info;
+  info.bmiHeader.biWidth = 4;
+  info.bmiHeader.biHeight = -2;  // top-down
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(dib, nullptr);
+  ASSERT_EQ(bits, BitmapOf(dib)->Bits());
+  static_cast<TColor32*>(bits)[4 + 1] = 0xFF112233;  // (1, 1)
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, dib);
+  EXPECT_EQ(GetPixel(dc, 1, 1), COLORREF(RGB(0x11, 0x22, 0x33)));
+  SetPixel(dc, 3, 0, RGB(255, 0, 0));
+  EXPECT_EQ(static_cast<TColor32*>(bits)[3], kRed);
+  DeleteDC(dc);
+  EXPECT_TRUE(DeleteObject(dib));
+
+  // Only 32 bits per pixel, and no absurd sizes.
+  info.bmiHeader.biBitCount = 24;
+  EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+  EXPECT_EQ(bits, nullptr);
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biWidth = 1 << 20;
+  info.bmiHeader.biHeight = 1 << 20;
+  EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+  EXPECT_EQ(CreateCompatibleBitmap(nullptr, 0, 5), nullptr);
+}
+
 TEST(DeviceContextTest, FontsCreateAndDescribe) {
   LOGFONT lf;
   lf.lfHeight = -16;
