@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,7 +35,7 @@ class TXvfb {
   bool Start(const std::string& geometry = "1024x768x24") {
     const std::string program = Program();
     if (program.empty()) return false;
-    for (int number = 90 + int(getpid() % 200); number < 400; ++number) {
+    for (int number = 90 + int(getpid() % 200); number < 600; ++number) {
       const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
       const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
       if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0) continue;
@@ -106,7 +107,8 @@ class TXvfb {
       int status = 0;
       if (waitpid(pid, &status, WNOHANG) == pid) return false;
       struct stat st{};
-      if (stat(socket.c_str(), &st) == 0) {
+      // Another test may have raced us to the number: the lock file names the server that won.
+      if (stat(socket.c_str(), &st) == 0 && LockOwner(number) == pid) {
         FPid = pid;
         FName = display;
         return true;
@@ -116,6 +118,16 @@ class TXvfb {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     return false;
+  }
+
+  static pid_t LockOwner(int number) {
+    const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+    const int fd = open(lock.c_str(), O_RDONLY);
+    if (fd < 0) return -1;
+    char text[32] = {};
+    const ssize_t length = read(fd, text, sizeof(text) - 1);
+    close(fd);
+    return length > 0 ? pid_t(std::atoi(text)) : -1;
   }
 
   pid_t FPid = -1;
