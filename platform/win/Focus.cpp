@@ -78,6 +78,10 @@ void OnWindowGone(TWnd* w) {
     sys.Capture = nullptr;
     sys.Backend().UngrabPointer();
     SendTo(w, WM_CAPTURECHANGED, 0, 0);
+    TBackendEvent move;  // where the pointer is counts again, as after ReleaseCapture
+    move.Type = TBackendEvent::PointerMove;
+    move.Point = sys.CursorPos;
+    sys.RawInput.push_back(move);
   }
   if (sys.Focus == h) sys.Focus = nullptr;
   if (sys.Active == h && !w->Parent) {

@@ -59,7 +59,10 @@ void InvalidateInternal(TWnd* w, const TRegion* windowArea, UINT flags) {
     sub.Intersect(ChildArea(w, c));
     if (sub.IsEmpty()) continue;
     sub.Offset(-(w->Client.Left + c->Rect.Left), -(w->Client.Top + c->Rect.Top));
-    InvalidateInternal(c, &sub, (flags & RDW_INVALIDATE) ? (flags | RDW_FRAME) : flags);
+    // A parent that does not clip its children paints over their frames too.
+    UINT childFlags = flags;
+    if ((flags & RDW_INVALIDATE) && !(w->Style & WS_CLIPCHILDREN)) childFlags |= RDW_FRAME;
+    InvalidateInternal(c, &sub, childFlags);
   }
 }
 
@@ -89,8 +92,9 @@ namespace {
 TWnd* FindIn(TWnd* w) {
   if (NeedsPaint(w)) return w;
   if (!(w->Style & WS_VISIBLE)) return nullptr;
-  for (TWnd* c : w->Children) {
-    if (TWnd* found = FindIn(c)) return found;
+  // Bottom sibling first, so overlapping siblings end up in z-order.
+  for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it) {
+    if (TWnd* found = FindIn(*it)) return found;
   }
   return nullptr;
 }
@@ -140,7 +144,7 @@ void PaintNow(TWnd* w, bool children, bool eraseOnly) {
   }
   if (!children || !(w = Wnd(h))) return;
   std::vector<HWND> kids;
-  for (TWnd* c : w->Children) kids.push_back(c->Handle);
+  for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it) kids.push_back((*it)->Handle);
   for (HWND k : kids) PaintNow(Wnd(k), true, eraseOnly);
 }
 

@@ -29,17 +29,27 @@ LRESULT RecordingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProc(h, m, w, l);
 }
 
+void FillClient(HWND h, HDC dc) {
+  TColor32 c = TColor32(GetWindowLongPtr(h, GWLP_USERDATA));
+  HBRUSH brush = CreateSolidBrush(RGB(RedComponent(c), GreenComponent(c), BlueComponent(c)));
+  RECT r;
+  GetClientRect(h, &r);
+  FillRect(dc, &r, brush);
+  DeleteObject(brush);
+}
+
 LRESULT PaintingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_PRINTCLIENT) {
+    Log().push_back({h, m, w, l});
+    FillClient(h, HandleFromId<HDC>(w));
+    return 0;
+  }
   if (m == WM_PAINT) {
+    Log().push_back({h, m, w, l});
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(h, &ps);
     if (dc) {
-      TColor32 c = TColor32(GetWindowLongPtr(h, GWLP_USERDATA));
-      HBRUSH brush = CreateSolidBrush(RGB(RedComponent(c), GreenComponent(c), BlueComponent(c)));
-      RECT r;
-      GetClientRect(h, &r);
-      FillRect(dc, &r, brush);
-      DeleteObject(brush);
+      FillClient(h, dc);
       EndPaint(h, &ps);
     }
     return 0;

@@ -76,7 +76,7 @@ void THeadlessScreen::Inject(const TBackendEvent& event) {
 }
 
 void THeadlessScreen::AfterInput() {
-  if (FInIdleCallback || !detail::SysExists() || &detail::Sys().Backend() != this) return;
+  if (FInIdleCallback || FBatch || !detail::SysExists() || &detail::Sys().Backend() != this) return;
   detail::PumpAll();
 }
 
@@ -107,14 +107,20 @@ void THeadlessScreen::Release(int button) {
 }
 
 void THeadlessScreen::Click(int x, int y, int button) {
+  ++FBatch;
   MoveMouse(x, y);
   Press(button);
   Release(button);
+  --FBatch;
+  AfterInput();
 }
 
 void THeadlessScreen::DoubleClick(int x, int y, int button) {
+  ++FBatch;
   Click(x, y, button);
   Click(x, y, button);
+  --FBatch;
+  AfterInput();
 }
 
 void THeadlessScreen::Wheel(int delta, bool horizontal) {
@@ -143,11 +149,15 @@ void THeadlessScreen::KeyUp(UINT virtualKey, UINT scanCode) {
 }
 
 void THeadlessScreen::KeyPress(UINT virtualKey) {
+  ++FBatch;
   KeyDown(virtualKey);
   KeyUp(virtualKey);
+  --FBatch;
+  AfterInput();
 }
 
 void THeadlessScreen::Type(const String& text) {
+  ++FBatch;
   String run;
   auto flush = [&] {
     if (run.empty()) return;
@@ -167,6 +177,8 @@ void THeadlessScreen::Type(const String& text) {
     }
   }
   flush();
+  --FBatch;
+  AfterInput();
 }
 
 void THeadlessScreen::Compose(const String& text) {
@@ -245,6 +257,8 @@ bool THeadlessScreen::WaitForEvents(int timeoutMs) {
       ~TLeave() { --Count; }
     } leave{FInIdleCallback};
     callback();
+    // Wake the waiting loop so it looks at its conditions again (its window may be gone).
+    if (detail::SysExists() && &detail::Sys().Backend() == this) PostMessage(nullptr, WM_NULL, 0, 0);
     return true;
   }
   if (timeoutMs > 0) {

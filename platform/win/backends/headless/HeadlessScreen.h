@@ -37,7 +37,9 @@ class THeadlessScreen : public TBackend {
 
   // --- input at screen points. Each call queues the input and, unless it runs
   // inside a message loop's idle callback (where the loop handles it), processes
-  // every message until the queue is empty.
+  // every message until the queue is empty. Click, DoubleClick, KeyPress and Type
+  // queue all their events before processing, so a loop started by the press
+  // (a move loop, a pressed caption button) sees the release.
   void MoveMouse(int x, int y);
   void Press(int button = 1);
   void Release(int button = 1);
@@ -68,6 +70,8 @@ class THeadlessScreen : public TBackend {
   // --- nested loops: when a message loop has nothing to do it runs the next
   // idle callback; with none it moves the clock to the next timer; with no timer
   // it throws qx::Exception ("headless message loop is idle with nothing to wait for").
+  // After a callback a WM_NULL thread message wakes the loop, so it checks its
+  // conditions again (its window may be gone).
   void OnIdle(std::function<void()> callback);
   size_t PendingIdleCallbacks() const { return FIdle.size(); }
   // Virtual time a loop may spend firing timers with nothing else happening
@@ -141,9 +145,9 @@ class THeadlessScreen : public TBackend {
   bool FSystemMoveSize = false;
   int FSystemMoveSizeCount = 0;
   String FClipboard;
-  bool FHasClipboard = false;
   std::deque<std::function<void()>> FIdle;
   int FInIdleCallback = 0;
+  int FBatch = 0;
   int FInAdvance = 0;
   uint64_t FIdleAdvanced = 0;
   uint64_t FIdleLimit = 600000;
