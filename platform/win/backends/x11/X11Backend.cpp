@@ -311,6 +311,7 @@ void TX11Backend::SetNativeShowState(HWND window, TNativeShowState state, bool a
   const bool wm = WmRunning() && !w->OverrideRedirect();
   const TNativeShowState previous = w->KnownState;
   w->KnownState = state;
+  w->StateRequestedAt = NowMs();
   switch (state) {
     case TNativeShowState::Hidden:
       w->WantMapped = false;
@@ -793,6 +794,13 @@ bool TX11Backend::CheckShowState(TX11Window& w) {
     state = TNativeShowState::Maximized;
   } else if (!w.Mapped) {
     return false;  // unmapped on its way to a state the properties do not show yet
+  }
+  // Notices that were under way before our own request would report the old state:
+  // until the manager shows the state we asked for (or a second passes) they are not news.
+  constexpr uint64_t kRequestPatienceMs = 1000;
+  if (w.StateRequestedAt != 0) {
+    if (state == w.KnownState || NowMs() - w.StateRequestedAt >= kRequestPatienceMs) w.StateRequestedAt = 0;
+    if (state == w.KnownState || w.StateRequestedAt != 0) return false;
   }
   if (state == w.KnownState) return false;
   w.KnownState = state;

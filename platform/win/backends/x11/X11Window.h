@@ -58,6 +58,7 @@ class TX11Window {
   // Known state, kept to tell the window manager's changes from our own.
   TRect KnownBounds;
   TNativeShowState KnownState = TNativeShowState::Hidden;
+  uint64_t StateRequestedAt = 0;  // NowMs of our last state request still on its way, 0 = none
   bool Mapped = false;          // as the server last told
   bool WantMapped = false;      // as we asked
   bool FocusOnMap = false;
