@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StdReg.h"
 
 namespace qx {
 
@@ -24,6 +25,7 @@ TApplication* TApplicationRef::operator->() const {
 }
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
+  RegisterVisualClasses();
   FHintWindowClass = [](TComponent* owner) { return new THintWindow(owner); };
   detail::HintMouseMessageHook = [this](TControl* c, TMessage& m) { HintMouseMessage(c, m); };
   detail::HandleExceptionHook = [this](const std::exception& e) { HandleException(e); };

@@ -68,6 +68,8 @@ TWinControl* TWinControl::CreateParented(HWND parentWindow) {
 
 TWinControl::~TWinControl() {
   Destroying();
+  // Leave the parent while this is still a windowed control.
+  if (FParent) FParent->RemoveControl(this);
   if (FHandle) {
     HWND h = FHandle;
     RemoveWindowSubclass(h, UINT_PTR(this));
