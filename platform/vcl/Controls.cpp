@@ -240,6 +240,11 @@ void TControl::SetClientWidth(int value) { SetWidth(FWidth - ClientWidth() + val
 void TControl::SetClientHeight(int value) { SetHeight(FHeight - ClientHeight() + value); }
 
 TPoint TControl::ClientOrigin() const {
+  if (auto* w = dynamic_cast<const TWinControl*>(this); w && w->FHandle) {
+    TPoint p;
+    ::qx::ClientToScreen(w->FHandle, &p);
+    return p;
+  }
   if (!FParent) return {FLeft, FTop};
   TPoint p = FParent->ClientOrigin();
   return {p.X + FLeft, p.Y + FTop};
