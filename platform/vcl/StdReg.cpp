@@ -262,14 +262,15 @@ void RegisterAll() {
   RegisterMenusActions();
 }
 
+// Linked into a program, the unit joins the framework's registration units by
+// itself, so RegisterStandardClasses covers it.
+const bool kAdded = (AddClassRegistration(&RegisterAll), true);
+
 }  // namespace
 
 void RegisterVisualClasses() {
-  static bool added = false;
-  if (!added) {
-    added = true;
-    AddClassRegistration(&RegisterAll);
-  }
+  (void)kAdded;
+  AddClassRegistration(&RegisterAll);
   RegisterStandardClasses();
 }
 
