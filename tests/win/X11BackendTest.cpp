@@ -445,6 +445,27 @@ TEST_F(X11BackendTest, PointerMotionButtonsWheelAndLeave) {
   EXPECT_EQ(Backend->CursorPos(), Point(7, 9));
 }
 
+TEST_F(X11BackendTest, GrabbedPointerReportsMotionOutsideOurWindows) {
+  Backend->CreateNativeWindow(Desc(1, Bounds(100, 100, 50, 50), TNativeWindowKind::PopupMenu));
+  ShowAndWait(1);
+  XWarpPointer(Peer, None, DefaultRootWindow(Peer), 0, 0, 0, 0, 110, 110);
+  Pump();
+  Backend->GrabPointer(Handle(1));
+  Events.clear();
+  XWarpPointer(Peer, None, DefaultRootWindow(Peer), 0, 0, 0, 0, 700, 500);
+  ASSERT_TRUE(PumpUntil([&] {
+    const TBackendEvent* e = FindEvent(TBackendEvent::PointerMove);
+    return e && e->Point == Point(700, 500);
+  }));
+  // Released, the pointer outside is nobody's business.
+  Backend->UngrabPointer();
+  Pump();
+  Events.clear();
+  XWarpPointer(Peer, None, DefaultRootWindow(Peer), 0, 0, 0, 0, 650, 450);
+  Pump(20);
+  EXPECT_FALSE(HasEvent(TBackendEvent::PointerMove));
+}
+
 TEST_F(X11BackendTest, KeysGiveVirtualKeysAndText) {
   Backend->CreateNativeWindow(Desc(1, Bounds(0, 0, 50, 50)));
   ShowAndWait(1);
