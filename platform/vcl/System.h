@@ -29,6 +29,7 @@ class TObject {
   String ClassName() const;
   // The registry entry of the object's exact class, nullptr when not registered.
   TClass ClassType() const;
+  TClass ClassInfo() const { return ClassType(); }
   // True when the object is an instance of the class or of a descendant.
   bool InheritsFrom(TClass cls) const;
   bool InheritsFrom(const String& className) const;

@@ -49,6 +49,7 @@ TEST(Defaults, NewInstancesHoldTheirDeclaredDefaults) {
 }
 
 TEST(Defaults, TheCheckSeesAWrongDefault) {
+  RegisterStandardClasses();
   struct TWrong : TComponent {
     using TComponent::TComponent;
     int Width = 5;
