@@ -188,7 +188,6 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND: return SysCommand(w, wParam, lParam);
     case WM_NCLBUTTONDOWN: {
       int hit = int(wParam);
-      TPoint pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       if (hit == HTCAPTION) {
         TWnd* top = TopLevelOf(w);
         if (IsTopLevel(w) && top->Handle != sys.Active && !(top->ExStyle & WS_EX_NOACTIVATE)) ActivateWindow(top, WA_CLICKACTIVE);
@@ -198,7 +197,6 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       } else if (hit == HTCLOSE || hit == HTMINBUTTON || hit == HTMAXBUTTON) {
         RunButtonTrackLoop(w, hit);
       }
-      (void)pt;
       return 0;
     }
     case WM_NCLBUTTONDBLCLK: {

@@ -108,6 +108,7 @@ void OnWindowGone(TWnd* w) {
       }
     }
   }
+  if (sys.CaretWindow == h) DestroyCaret();
   if (sys.LastActive == h) sys.LastActive = nullptr;
   if (sys.MoveSizeWindow == h) sys.MoveSizeWindow = nullptr;
   CancelTrackingOf(h);

@@ -351,6 +351,20 @@ bool RouteRawInput() {
         sys.LastClickTime = sys.Now();
         sys.LastClickPoint = pt;
       }
+      if (down && hit == HTCLIENT && !(target->ExStyle & WS_EX_NOPARENTNOTIFY)) {
+        // The ancestors of a child hear of the press, nearest first, until one opts out.
+        std::vector<HWND> chain;
+        for (TWnd* c = target; c->Parent && !(c->ExStyle & WS_EX_NOPARENTNOTIFY); c = c->Parent) {
+          chain.push_back(c->Parent->Handle);
+        }
+        for (HWND p : chain) {
+          TWnd* pw = Wnd(p);
+          if (!pw) break;
+          TPoint o = ClientOrigin(pw);
+          SendTo(pw, WM_PARENTNOTIFY, MAKEWPARAM(int(message), 0), MAKELPARAM(pt.X - o.X, pt.Y - o.Y));
+        }
+        if (!(target = Wnd(h))) return true;
+      }
       WPARAM wp = MouseKeys();
       if (e.Button >= 4 && e.Type != TBackendEvent::PointerMove) wp |= WPARAM(e.Button == 4 ? XBUTTON1 : XBUTTON2) << 16;
       if (hit == HTCLIENT) {

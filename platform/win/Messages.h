@@ -282,6 +282,12 @@ inline constexpr int SW_OTHERZOOM = 2;
 inline constexpr int SW_PARENTOPENING = 3;
 inline constexpr int SW_OTHERUNZOOM = 4;
 
+// --- ScrollWindowEx flags
+inline constexpr UINT SW_SCROLLCHILDREN = 0x0001;
+inline constexpr UINT SW_INVALIDATE = 0x0002;
+inline constexpr UINT SW_ERASE = 0x0004;
+inline constexpr UINT SW_SMOOTHSCROLL = 0x0010;
+
 // --- SetWindowPos flags and insert-after values
 inline constexpr UINT SWP_NOSIZE = 0x0001;
 inline constexpr UINT SWP_NOMOVE = 0x0002;
@@ -801,6 +807,12 @@ inline constexpr DWORD MONITOR_DEFAULTTONULL = 0x00000000;
 inline constexpr DWORD MONITOR_DEFAULTTOPRIMARY = 0x00000001;
 inline constexpr DWORD MONITOR_DEFAULTTONEAREST = 0x00000002;
 inline constexpr DWORD MONITORINFOF_PRIMARY = 0x00000001;
+
+// --- FlashWindowEx
+inline constexpr DWORD FLASHW_STOP = 0;
+inline constexpr DWORD FLASHW_CAPTION = 0x00000001;
+inline constexpr DWORD FLASHW_TRAY = 0x00000002;
+inline constexpr DWORD FLASHW_ALL = FLASHW_CAPTION | FLASHW_TRAY;
 
 // --- window placement
 inline constexpr UINT WPF_SETMINPOSITION = 0x0001;

@@ -370,6 +370,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   if (!w || !paint) return nullptr;
   auto& sys = Sys();
   w->BeganPaint = true;
+  CaretBeforePaint(window);
   if (w->FrameNeeded) {
     w->FrameNeeded = false;
     SendTo(w, WM_NCPAINT, 1, 0);
@@ -410,6 +411,7 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
   if (!paint || !paint->hdc) return FALSE;
   if (TWnd* w = Wnd(window)) w->InPaint = false;
   ReleaseDC(window, paint->hdc);
+  CaretAfterPaint(window);
   return TRUE;
 }
 

@@ -323,7 +323,26 @@ int ReleaseDC(HWND window, HDC dc);
 // WM_SETREDRAW FALSE stops painting and presenting of a window until it is set TRUE again.
 BOOL LockWindowUpdate(HWND window);
 
-// --- window regions (the window owns the region handle after a successful SetWindowRgn)
+// Scrolls the client area (or rect) by dx, dy: the pixels move on the window's
+// surface, what is uncovered is returned in updateRegion / updateRect and, with
+// SW_INVALIDATE, invalidated (SW_ERASE: with erasing); SW_SCROLLCHILDREN moves the
+// children by the same amount. Returns the kind of the uncovered region, ERROR on a stale window.
+int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scrollRect, const RECT* clipRect, HRGN updateRegion,
+                   RECT* updateRect, UINT flags);
+// ScrollWindowEx with SW_INVALIDATE | SW_ERASE, and SW_SCROLLCHILDREN when scrollRect is nullptr.
+BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* scrollRect, const RECT* clipRect);
+
+// --- the caret: one per application, drawn by inverting its rectangle, blinking on the clock
+BOOL CreateCaret(HWND window, HBITMAP bitmap, int width, int height);  // hidden until ShowCaret
+BOOL DestroyCaret();
+BOOL ShowCaret(HWND window);   // undoes one HideCaret; nullptr: the caret's window
+BOOL HideCaret(HWND window);
+BOOL SetCaretPos(int x, int y);  // client coordinates of the caret's window
+BOOL GetCaretPos(POINT* point);
+UINT GetCaretBlinkTime();
+BOOL SetCaretBlinkTime(UINT ms);
+
+// --- the window regions (the window owns the region handle after a successful SetWindowRgn)
 int SetWindowRgn(HWND window, HRGN region, BOOL redraw);
 int GetWindowRgn(HWND window, HRGN region);   // copies into region; returns its kind or ERROR
 int GetWindowRgnBox(HWND window, RECT* box);
@@ -375,5 +394,13 @@ BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pvParam, UINT winIni)
 // over the desktop colour) into target, sized to the virtual screen.
 BOOL CopyScreen(TBitmap32& target);
 BOOL MessageBeep(UINT type);
+
+// --- small queries with one answer in a one-thread, one-process system
+DWORD GetWindowThreadProcessId(HWND window, DWORD* processId);  // 0 for a stale window
+BOOL IsHungAppWindow(HWND window);                               // always FALSE
+BOOL IsWindowUnicode(HWND window);
+BOOL FlashWindow(HWND window, BOOL invert);                      // accepted, nothing to show
+// The most recently active window owned by window (window itself when none).
+HWND GetLastActivePopup(HWND window);
 
 }  // namespace qx

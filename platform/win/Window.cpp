@@ -626,6 +626,30 @@ HWND FindWindow(const String& className, const String& windowName) {
   return nullptr;
 }
 
+// --- small queries
+
+DWORD GetWindowThreadProcessId(HWND window, DWORD* processId) {
+  if (!Wnd(window)) return 0;
+  if (processId) *processId = 1;
+  return GetCurrentThreadId();
+}
+
+BOOL IsHungAppWindow(HWND) { return FALSE; }
+
+BOOL IsWindowUnicode(HWND window) { return Wnd(window) ? TRUE : FALSE; }
+
+BOOL FlashWindow(HWND window, BOOL) { return Wnd(window) ? TRUE : FALSE; }
+
+HWND GetLastActivePopup(HWND window) {
+  TWnd* w = Wnd(window);
+  if (!w) return nullptr;
+  for (TWnd* t : Sys().ZOrder()) {
+    if (t->Owner == window && (t->Style & WS_VISIBLE) && !(t->Style & WS_DISABLED)) return t->Handle;
+  }
+  return window;
+}
+
+
 namespace detail {
 
 void SyncNative(TWnd* w) {

@@ -288,14 +288,12 @@ void SetWindowPosInternal(TWnd* w, HWND insertAfter, TRect rect, UINT flags, boo
     flags |= kNoClientSize;
   if (newClient.TopLeft() == oldClient.TopLeft()) flags |= kNoClientMove;
   w->ForceSizeMessage = false;
-  if (!(flags & SWP_NOSENDCHANGING) || !(flags & (kNoClientSize | kNoClientMove)) || true) {
-    pos.x = w->Rect.Left;
-    pos.y = w->Rect.Top;
-    pos.cx = w->Rect.Width();
-    pos.cy = w->Rect.Height();
-    pos.flags = flags;
-    SendTo(w, WM_WINDOWPOSCHANGED, 0, LPARAM(&pos));
-  }
+  pos.x = w->Rect.Left;
+  pos.y = w->Rect.Top;
+  pos.cx = w->Rect.Width();
+  pos.cy = w->Rect.Height();
+  pos.flags = flags;
+  SendTo(w, WM_WINDOWPOSCHANGED, 0, LPARAM(&pos));
 }
 
 TRect WorkAreaFor(const TWnd* w) {
@@ -444,6 +442,9 @@ BOOL EnableWindow(HWND window, BOOL enable) {
   if (bool(enable) == !wasDisabled) return wasDisabled;
   auto& sys = Sys();
   if (!enable) {
+    // A window being disabled is told to leave any mode it is in (capture, tracking, loops).
+    SendTo(w, WM_CANCELMODE, 0, 0);
+    if (!(w = Wnd(window))) return wasDisabled;
     w->Style |= WS_DISABLED;
     if (TWnd* f = Wnd(sys.Focus)) {
       if (f == w || IsChild(window, f->Handle)) SetFocus(nullptr);

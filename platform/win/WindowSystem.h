@@ -115,15 +115,6 @@ struct TCallFrame {
   std::shared_ptr<TProcLink> Link;   // nullptr: the class procedure is running
 };
 
-struct TPendingInput {
-  TBackendEvent Event;
-};
-
-// An input message made from a back-end event, ready to be retrieved.
-struct TInputMessage {
-  MSG Msg;
-};
-
 class TWindowSystem {
  public:
   explicit TWindowSystem(std::unique_ptr<TBackend> backend);
@@ -211,6 +202,16 @@ class TWindowSystem {
   // --- system parameters
   std::map<UINT, int> Parameters;
 
+  // --- the caret
+  HWND CaretWindow = nullptr;
+  TSize CaretSize;
+  TPoint CaretPos;                     // client coordinates
+  int CaretHide = 1;                   // ShowCaret undoes one; shown at 0
+  bool CaretOn = false;                // currently inverted on the surface
+  bool CaretOffForPaint = false;
+  UINT CaretBlink = 530;
+  UINT_PTR CaretTimer = 0;
+
   // --- modal move / size loop in progress
   HWND MoveSizeWindow = nullptr;
 
@@ -293,6 +294,10 @@ LRESULT DefNonClient(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam, bool& 
 void RunMoveSizeLoop(TWnd* w, UINT command, TPoint start);
 void RunButtonTrackLoop(TWnd* w, int hit);
 MINMAXINFO DefaultMinMaxInfo(TWnd* w);
+
+// Caret
+void CaretBeforePaint(HWND window);
+void CaretAfterPaint(HWND window);
 
 // Monitors
 std::vector<TMonitorDesc> MonitorList();

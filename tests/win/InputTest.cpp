@@ -65,6 +65,29 @@ TEST_F(TInput, CaptureKeepsThePointerAndDelaysTheLeave) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+TEST_F(TInput, DisablingCancelsTheModeAndPressesNotifyTheParents) {
+  HWND top = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 200, 200));
+  HWND panel = Create(WS_CHILD | WS_VISIBLE, Bounds(10, 10, 150, 150), top);
+  HWND button = Create(WS_CHILD | WS_VISIBLE, Bounds(20, 20, 50, 30), panel);
+  Screen().Click(40, 40);
+  auto notice = Entries(top, WM_PARENTNOTIFY);
+  ASSERT_EQ(notice.size(), 2u);  // the panel's creation, then the press
+  notice.erase(notice.begin());
+  EXPECT_EQ(LOWORD(notice[0].WParam), WM_LBUTTONDOWN);
+  EXPECT_EQ(notice[0].LParam, MAKELPARAM(40, 40));
+  EXPECT_EQ(Entries(panel, WM_PARENTNOTIFY).at(1).LParam, MAKELPARAM(30, 30));
+  SetCapture(button);
+  ClearLog();
+  EnableWindow(button, FALSE);
+  EXPECT_EQ(MessageNames(Messages(button, {WM_CANCELMODE, WM_CAPTURECHANGED, WM_ENABLE})),
+            MessageNames({WM_CANCELMODE, WM_CAPTURECHANGED, WM_ENABLE}));
+  EXPECT_EQ(GetCapture(), nullptr);
+  // A disabled child is skipped by hit testing: its parent gets the press.
+  Screen().Click(40, 40);
+  EXPECT_TRUE(Messages(button, {WM_LBUTTONDOWN}).empty());
+  EXPECT_EQ(Messages(panel, {WM_LBUTTONDOWN}).size(), 1u);
+}
+
 TEST_F(TInput, MouseLeaveTrackingRules) {
   HWND w = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(0, 0, 200, 200));
   RECT client;

@@ -170,6 +170,59 @@ TEST_F(TPaint, AWindowRegionClipsPaintingAndHitTesting) {
   EXPECT_EQ(WindowFromPoint({52, 52}), child);
 }
 
+TEST_F(TPaint, ScrollingMovesPixelsAndInvalidatesWhatIsUncovered) {
+  HWND w = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
+  Screen().ProcessMessages();
+  HDC dc = GetDC(w);
+  FillVia(dc, Rect(0, 0, 100, 100), kParent);
+  FillVia(dc, Rect(10, 10, 20, 20), kChild);
+  ReleaseDC(w, dc);
+  HWND child = Create(WS_CHILD, Bounds(50, 50, 10, 10), w);
+  RECT uncovered;
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(ScrollWindowEx(w, 0, 30, nullptr, nullptr, region, &uncovered, SW_SCROLLCHILDREN), SIMPLEREGION);
+  EXPECT_EQ(uncovered, Rect(0, 0, 100, 30));
+  EXPECT_TRUE(PtInRegion(region, 5, 5));
+  DeleteObject(region);
+  RECT r;
+  EXPECT_FALSE(GetUpdateRect(w, &r, FALSE));  // without SW_INVALIDATE nothing is invalidated
+  Screen().ProcessMessages();
+  EXPECT_EQ(ScreenPixel(15, 45), kChild);  // moved down by 30
+  EXPECT_EQ(ScreenPixel(15, 35), kParent);  // what was above it came along
+  GetWindowRect(child, &r);
+  EXPECT_EQ(r, Bounds(50, 80, 10, 10));
+  ScrollWindow(w, -10, 0, nullptr, nullptr);
+  EXPECT_TRUE(GetUpdateRect(w, &r, FALSE));
+  EXPECT_EQ(r, Rect(90, 0, 100, 100));
+}
+
+TEST_F(TPaint, TheCaretBlinksByInvertingAndStaysOutOfPainting) {
+  HWND w = CreatePainted(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100), 0xFFFFFFFF);
+  Screen().ProcessMessages();
+  ASSERT_TRUE(CreateCaret(w, nullptr, 2, 16));
+  SetCaretPos(10, 10);
+  EXPECT_EQ(ScreenPixel(10, 10), 0xFFFFFFFFu);  // hidden until shown
+  ShowCaret(w);
+  Screen().ProcessMessages();
+  EXPECT_EQ(ScreenPixel(10, 10) & 0xFFFFFF, 0u);
+  EXPECT_EQ(ScreenPixel(12, 10), 0xFFFFFFFFu);
+  Screen().AdvanceClock(GetCaretBlinkTime());
+  EXPECT_EQ(ScreenPixel(10, 10), 0xFFFFFFFFu);  // blinked off
+  Screen().AdvanceClock(GetCaretBlinkTime());
+  EXPECT_EQ(ScreenPixel(10, 10) & 0xFFFFFF, 0u);
+  // A repaint under a shown caret leaves the caret shown, not doubly inverted.
+  InvalidateRect(w, nullptr, TRUE);
+  Screen().ProcessMessages();
+  EXPECT_EQ(ScreenPixel(10, 10) & 0xFFFFFF, 0u);
+  HideCaret(w);
+  EXPECT_EQ(ScreenPixel(10, 10), 0xFFFFFFFFu);
+  POINT p;
+  GetCaretPos(&p);
+  EXPECT_EQ(p, (POINT{10, 10}));
+  DestroyWindow(w);
+  EXPECT_FALSE(GetCaretPos(&p));  // the caret went with its window
+}
+
 TEST_F(TPaint, PrintRendersAWindowAndItsChildrenIntoAnyDC) {
   HWND top = CreatePainted(WS_POPUP | WS_BORDER, Bounds(0, 0, 100, 80), kParent);
   CreatePainted(WS_CHILD | WS_VISIBLE, Bounds(10, 10, 20, 20), kChild, top);

@@ -46,6 +46,36 @@ TEST_F(TLifecycle, MoveAndSizeReportThroughWindowPosChanged) {
   EXPECT_EQ(Screen().NativeBounds(w), Bounds(50, 60, 120, 80));
 }
 
+TEST_F(TLifecycle, SetWindowPosFlagsTable) {
+  HWND w = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
+  constexpr UINT kStill = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+  struct TCase {
+    const char* Name;
+    TRect Bounds;
+    UINT Flags;
+    std::vector<UINT> Expected;
+    bool VisibleAfter;
+  };
+  const TCase cases[] = {
+      {"nothing", {}, kStill, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}, true},
+      {"frame changed", {}, kStill | SWP_FRAMECHANGED, {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED}, true},
+      {"no changing", {}, kStill | SWP_NOSENDCHANGING, {WM_WINDOWPOSCHANGED}, true},
+      {"hide", {}, kStill | SWP_HIDEWINDOW, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}, false},
+      {"show", {}, kStill | SWP_SHOWWINDOW, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}, true},
+      {"move and size", Bounds(5, 5, 50, 50), SWP_NOZORDER | SWP_NOACTIVATE,
+       {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}, true},
+  };
+  const std::vector<UINT> watched = {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE,
+                                     WM_SHOWWINDOW};
+  for (const auto& c : cases) {
+    ClearLog();
+    SetWindowPos(w, nullptr, c.Bounds.Left, c.Bounds.Top, c.Bounds.Width(), c.Bounds.Height(), c.Flags);
+    EXPECT_EQ(MessageNames(Messages(w, watched)), MessageNames(c.Expected)) << c.Name;
+    EXPECT_EQ(bool(IsWindowVisible(w)), c.VisibleAfter) << c.Name;
+    EXPECT_EQ(Screen().NativeShowState(w), c.VisibleAfter ? TNativeShowState::Normal : TNativeShowState::Hidden);
+  }
+}
+
 TEST_F(TLifecycle, WindowPosChangingMayAdjustThePosition) {
   HWND w = Create(WS_POPUP, Bounds(0, 0, 100, 100));
   Handle(w, [](HWND, UINT m, WPARAM, LPARAM l) -> std::optional<LRESULT> {
