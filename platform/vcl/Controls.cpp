@@ -598,16 +598,20 @@ void TControl::WMMouseButton(TMessage& m, TMouseButton button, bool down, bool d
     if (button == mbLeft && FControlStyle.Contains(csClickEvents)) FControlState += csClicked;
     if (dbl) {
       shift += ssDouble;
+      TObject* self = this;
       if (button == mbLeft && FControlStyle.Contains(csDoubleClicks)) DblClick();
+      if (!IsLiveObject(self)) return;
     }
     MouseDown(button, shift, x, y);
   } else {
     if (button == mbLeft && FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(false);
     if (button == mbLeft && FControlState.Contains(csClicked)) {
       FControlState -= csClicked;
+      TObject* self = this;
       if (ClientRect().Contains({x, y})) Click();
+      // A click handler may have freed the control (with its form).
+      if (!IsLiveObject(self)) return;
     }
-    // Click may have freed the control (a form closed with caFree frees later, by message).
     MouseUp(button, shift, x, y);
   }
   DefaultHandler(m);
