@@ -63,6 +63,17 @@ TEST_F(TInput, CaptureKeepsThePointerAndDelaysTheLeave) {
   EXPECT_EQ(Entries(a, WM_CAPTURECHANGED).back().LParam, LPARAM(IdFromHandle(b)));
   ReleaseCapture();
   EXPECT_EQ(GetCapture(), nullptr);
+  // While captured, a press anywhere on the screen, even on no window, comes to the capture
+  // (this is how a drop-down notices a click outside itself).
+  SetCapture(b);
+  HWND foreground = GetForegroundWindow();
+  ASSERT_NE(foreground, nullptr);
+  ClearLog();
+  Screen().Click(700, 700);
+  ASSERT_EQ(Entries(b, WM_LBUTTONDOWN).size(), 1u);
+  EXPECT_EQ(Entries(b, WM_LBUTTONDOWN)[0].LParam, MAKELPARAM(500, 700));
+  EXPECT_EQ(GetForegroundWindow(), foreground);  // the press did not deactivate the application
+  ReleaseCapture();
 }
 
 TEST_F(TInput, DisablingCancelsTheModeAndPressesNotifyTheParents) {
@@ -295,7 +306,7 @@ TEST_F(TInput, TypedTextAndInputMethodResults) {
 TEST_F(TInput, WheelGoesToTheFocusAndBubblesToTheParent) {
   HWND top = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
   HWND child = Create(WS_CHILD | WS_VISIBLE, Bounds(0, 0, 50, 20), top);
-  HWND other = Create(WS_POPUP | WS_VISIBLE | WS_EX_NOACTIVATE, Bounds(300, 300, 50, 50), nullptr, WS_EX_NOACTIVATE);
+  HWND other = Create(WS_POPUP | WS_VISIBLE, Bounds(300, 300, 50, 50), nullptr, WS_EX_NOACTIVATE);
   SetFocus(child);
   Screen().MoveMouse(320, 320);  // over another window: the wheel still goes to the focus
   Screen().Wheel(-WHEEL_DELTA);
