@@ -59,7 +59,7 @@ void SetPixelCounters(benchmark::State& state, int64_t pixels) {
 
 }  // namespace
 
-static void BM_Blend1024_Qx(benchmark::State& state) {
+void BlendQx(benchmark::State& state) {
   TBitmap32 src(kSide, kSide), dst(kSide, kSide);
   FillTranslucent(src, 1);
   FillOpaque(dst, 2);
@@ -71,7 +71,25 @@ static void BM_Blend1024_Qx(benchmark::State& state) {
   SetPixelCounters(state, int64_t(kSide) * kSide);
   state.SetLabel(SimdPathName(ActiveSimdPath()));
 }
+
+// The same on a forced path (skipped where the processor lacks it).
+void BlendQxOn(benchmark::State& state, TSimdPath path) {
+  if (!ForceSimdPath(path)) {
+    state.SkipWithError("path not supported");
+    return;
+  }
+  BlendQx(state);
+  ResetSimdPath();
+}
+
+static void BM_Blend1024_Qx(benchmark::State& state) { BlendQx(state); }
 BENCHMARK(BM_Blend1024_Qx);
+
+static void BM_Blend1024_QxSse2(benchmark::State& state) { BlendQxOn(state, TSimdPath::Sse2); }
+BENCHMARK(BM_Blend1024_QxSse2);
+
+static void BM_Blend1024_QxScalar(benchmark::State& state) { BlendQxOn(state, TSimdPath::Scalar); }
+BENCHMARK(BM_Blend1024_QxScalar);
 
 static void BM_Blend1024_Pixman(benchmark::State& state) {
   TBitmap32 src(kSide, kSide), dst(kSide, kSide);

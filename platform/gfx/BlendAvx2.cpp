@@ -12,9 +12,8 @@
 namespace qx::detail {
 namespace {
 
-inline __m256i Div255Epi16(__m256i t) {
-  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
-}
+// div255 of t = x + 128 per 16-bit lane in one multiply (see BlendSse2.cpp).
+inline __m256i Div255Epi16(__m256i t) { return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257)); }
 
 inline __m256i ScaleAlpha(__m256i a, uint32_t master) {
   if (master == 255) return a;

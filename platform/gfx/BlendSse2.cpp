@@ -12,7 +12,9 @@
 namespace qx::detail {
 namespace {
 
-inline __m128i Div255Epi16(__m128i t) { return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8); }
+// div255 of t = x + 128 per 16-bit lane: (t * 257) >> 16 equals
+// (t + (t >> 8)) >> 8 for every t in 128..65153 (checked exhaustively), in one multiply.
+inline __m128i Div255Epi16(__m128i t) { return _mm_mulhi_epu16(t, _mm_set1_epi16(257)); }
 
 // a = div255(a * master) on 32-bit lanes holding 0..255.
 inline __m128i ScaleAlpha(__m128i a, uint32_t master) {
