@@ -270,6 +270,8 @@ void TWinControl::Broadcast(TMessage& m) {
 }
 
 void TWinControl::GetChildren(const TGetChildProc& proc, TComponent* root) {
+  // The root writes its non-visual components first, then its controls.
+  if (root == this) TComponent::GetChildren(proc, root);
   for (TControl* c : FControls)
     if (c->Owner() == root) proc(c);
   for (TWinControl* c : FTabList)

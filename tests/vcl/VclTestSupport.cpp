@@ -45,9 +45,11 @@ void TVclTest::ClickAt(TControl* control, int x, int y) {
 
 String DataFile(const char* name) {
   const char* dir = std::getenv("QX_TEST_DATA");
+  // QX_TEST_DATA names tests/data; the framework's files live in tests/vcl/data.
   std::string base = dir ? std::string(dir) : std::string("tests/data");
-  // QX_TEST_DATA points at tests/data; the framework's files live in tests/vcl/data.
-  return FromUtf8(base + "/../vcl/data/" + name);
+  size_t slash = base.find_last_of('/');
+  base = slash == std::string::npos ? std::string(".") : base.substr(0, slash);
+  return FromUtf8(base + "/vcl/data/" + name);
 }
 
 void CaptureForm(TCustomForm* form, TBitmap32& image) {
