@@ -34,7 +34,7 @@ qx_cleanup() {
     wait "$pid" 2>/dev/null || true
   done
   QX_E2E_PIDS=()
-  [ -n "$QX_E2E_TMP" ] && rm -rf "$QX_E2E_TMP"
+  [ -n "$QX_E2E_TMP" ] && [ -z "${QX_E2E_KEEP:-}" ] && rm -rf "$QX_E2E_TMP"
   QX_E2E_TMP=""
 }
 

@@ -252,22 +252,38 @@ TEST_F(X11BackendTest, WindowPropertiesFollowTheDescription) {
   EXPECT_EQ(StringProperty(Xid(2), "_NET_WM_NAME"), "renamed");
 }
 
-TEST_F(X11BackendTest, PopupsMenusAndTipsBypassTheWindowManager) {
+TEST_F(X11BackendTest, MenusTipsAndHelperPopupsBypassTheWindowManager) {
   struct TCase {
     TNativeWindowKind Kind;
+    DWORD Style;
+    DWORD ExStyle;
+    bool Owned;
     bool OverrideRedirect;
   };
-  const TCase cases[] = {{TNativeWindowKind::Normal, false}, {TNativeWindowKind::Dialog, false},
-                         {TNativeWindowKind::Utility, false}, {TNativeWindowKind::Notification, false},
-                         {TNativeWindowKind::PopupMenu, true}, {TNativeWindowKind::Tooltip, true},
-                         {TNativeWindowKind::Popup, true}};
+  const DWORD captioned = WS_POPUP | WS_CAPTION;
+  const TCase cases[] = {
+      {TNativeWindowKind::Normal, WS_OVERLAPPEDWINDOW, 0, false, false},
+      {TNativeWindowKind::Dialog, captioned, 0, true, false},
+      {TNativeWindowKind::Utility, captioned, WS_EX_TOOLWINDOW, false, false},  // a floating palette
+      {TNativeWindowKind::Notification, WS_POPUP, 0, false, false},
+      {TNativeWindowKind::PopupMenu, WS_POPUP, 0, false, true},
+      {TNativeWindowKind::Tooltip, WS_POPUP, 0, false, true},
+      {TNativeWindowKind::Popup, WS_POPUP, 0, true, true},                        // a drop-down
+      {TNativeWindowKind::Utility, WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_LAYERED, false, true},  // a shadow
+      {TNativeWindowKind::Popup, WS_POPUP, WS_EX_NOACTIVATE, false, true},
+      {TNativeWindowKind::Popup, WS_POPUP, 0, false, false},  // a borderless main form
+  };
+  Backend->CreateNativeWindow(Desc(1, Bounds(0, 0, 50, 50)));
   uintptr_t id = 10;
   for (const TCase& c : cases) {
-    Backend->CreateNativeWindow(Desc(id, Bounds(0, 0, 50, 50), c.Kind));
+    TNativeWindowDesc desc = Desc(id, Bounds(0, 0, 50, 50), c.Kind, c.ExStyle);
+    desc.Style = c.Style;
+    if (c.Owned) desc.Owner = Handle(1);
+    Backend->CreateNativeWindow(desc);
     XSync(Backend->XDisplay(), False);
     XWindowAttributes attrs{};
     ASSERT_TRUE(XGetWindowAttributes(Peer, Xid(id), &attrs));
-    EXPECT_EQ(attrs.override_redirect != 0, c.OverrideRedirect) << "kind " << int(c.Kind);
+    EXPECT_EQ(attrs.override_redirect != 0, c.OverrideRedirect) << "case " << id - 10;
     ++id;
   }
 }

@@ -158,7 +158,7 @@ TEST_F(X11WindowManagerTest, UndecoratedWindowSitsWhereItWasAsked) {
 
 TEST_F(X11WindowManagerTest, InteractiveMoveGoesToTheManager) {
   Show(1, Bounds(50, 50, 200, 150));
-  Show(2, Bounds(300, 50, 100, 100), TNativeWindowKind::Popup);
+  Show(2, Bounds(300, 50, 100, 100), TNativeWindowKind::PopupMenu);
   struct TCase {
     uintptr_t Id;
     int HitCode;

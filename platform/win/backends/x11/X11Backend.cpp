@@ -269,7 +269,7 @@ void TX11Backend::UpdateNativeWindow(const TNativeWindowDesc& desc) {
   }
   const bool wasOverride = w->OverrideRedirect();
   const bool mapped = w->WantMapped;
-  if (detail::IsOverrideRedirectKind(desc.Kind) != wasOverride && mapped) XUnmapWindow(FDisplay.Dpy(), w->Xid());
+  if (detail::WantsOverrideRedirect(desc) != wasOverride && mapped) XUnmapWindow(FDisplay.Dpy(), w->Xid());
   w->Apply(desc, OwnerXid(desc));
   const TX11Atoms& a = FDisplay.Atoms();
   const bool wm = WmRunning();

@@ -41,9 +41,12 @@ unsigned Clamp16(int v) { return unsigned(std::clamp(v, 1, 32767)); }
 
 }  // namespace
 
-bool IsOverrideRedirectKind(TNativeWindowKind kind) {
-  return kind == TNativeWindowKind::PopupMenu || kind == TNativeWindowKind::Tooltip ||
-         kind == TNativeWindowKind::Popup;
+bool WantsOverrideRedirect(const TNativeWindowDesc& desc) {
+  if (desc.Kind == TNativeWindowKind::PopupMenu || desc.Kind == TNativeWindowKind::Tooltip) return true;
+  const bool captionless = (desc.Style & WS_POPUP) && (desc.Style & WS_CAPTION) != WS_CAPTION;
+  const bool helper = desc.Owner || (desc.ExStyle & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE));
+  if (desc.Kind == TNativeWindowKind::Popup) return helper;
+  return desc.Kind == TNativeWindowKind::Utility && captionless;
 }
 
 std::vector<XRectangle> AlphaMaskRects(const TX11Pixels& pixels, uint8_t constantAlpha) {
@@ -80,7 +83,7 @@ TX11Window::TX11Window(TX11Display& display, const TNativeWindowDesc& desc, Wind
   attrs.background_pixmap = None;
   attrs.bit_gravity = NorthWestGravity;
   attrs.event_mask = kEventMask;
-  FOverrideRedirect = IsOverrideRedirectKind(desc.Kind);
+  FOverrideRedirect = WantsOverrideRedirect(desc);
   attrs.override_redirect = FOverrideRedirect ? True : False;
   // Menus and tips sit above other windows and must not be saved under by the server.
   Visual* visual = CopyFromParent;
@@ -188,7 +191,7 @@ void TX11Window::Apply(const TNativeWindowDesc& desc, Window ownerXid) {
   }
   ApplyNormalHints();
 
-  const bool overrideRedirect = IsOverrideRedirectKind(desc.Kind);
+  const bool overrideRedirect = WantsOverrideRedirect(desc);
   if (overrideRedirect != FOverrideRedirect) {
     XSetWindowAttributes attrs{};
     attrs.override_redirect = overrideRedirect ? True : False;

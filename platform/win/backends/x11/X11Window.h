@@ -18,8 +18,11 @@
 
 namespace qx::detail {
 
-// Whether a window of this description is shown without the window manager (popups, menus, tips).
-bool IsOverrideRedirectKind(TNativeWindowKind kind);
+// Whether a window of this description is shown without the window manager: menus
+// and tips always; captionless popups when they are helpers of another window
+// (owned, tool windows or never activated: drop-downs, shadows, hints). An unowned
+// captionless popup is an application window, which the manager shows undecorated.
+bool WantsOverrideRedirect(const TNativeWindowDesc& desc);
 // The rectangles where a surface's alpha (scaled by constantAlpha) is above zero,
 // rows of equal runs merged; the bounding shape of a layered window without a compositor.
 std::vector<XRectangle> AlphaMaskRects(const TX11Pixels& pixels, uint8_t constantAlpha);
