@@ -591,6 +591,8 @@ void TControl::DefaultHandler(TMessage& m) {
 }
 
 void TControl::WMMouseButton(TMessage& m, TMouseButton button, bool down, bool dbl) {
+  // Handlers may free the control (a menu window closing, a form freed by its button).
+  TObject* self = this;
   int x = GET_X_LPARAM(m.LParam), y = GET_Y_LPARAM(m.LParam);
   TShiftState shift = KeysToShiftState(LOWORD(m.WParam));
   if (down) {
@@ -598,7 +600,6 @@ void TControl::WMMouseButton(TMessage& m, TMouseButton button, bool down, bool d
     if (button == mbLeft && FControlStyle.Contains(csClickEvents)) FControlState += csClicked;
     if (dbl) {
       shift += ssDouble;
-      TObject* self = this;
       if (button == mbLeft && FControlStyle.Contains(csDoubleClicks)) DblClick();
       if (!IsLiveObject(self)) return;
     }
@@ -607,14 +608,12 @@ void TControl::WMMouseButton(TMessage& m, TMouseButton button, bool down, bool d
     if (button == mbLeft && FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(false);
     if (button == mbLeft && FControlState.Contains(csClicked)) {
       FControlState -= csClicked;
-      TObject* self = this;
       if (ClientRect().Contains({x, y})) Click();
-      // A click handler may have freed the control (with its form).
       if (!IsLiveObject(self)) return;
     }
     MouseUp(button, shift, x, y);
   }
-  DefaultHandler(m);
+  if (IsLiveObject(self)) DefaultHandler(m);
 }
 
 void TControl::WMMouseMove(TMessage& m) {

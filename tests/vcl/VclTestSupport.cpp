@@ -38,9 +38,9 @@ void TVclTest::MoveTo(TControl* control, int x, int y) {
   Headless().MoveMouse(p.X, p.Y);
 }
 
-void TVclTest::ClickAt(TControl* control, int x, int y) {
+void TVclTest::ClickAt(TControl* control, int x, int y, int button) {
   TPoint p = control->ClientToScreen({x, y});
-  Headless().Click(p.X, p.Y);
+  Headless().Click(p.X, p.Y, button);
 }
 
 String DataFile(const char* name) {

@@ -23,7 +23,7 @@ class TVclTest : public ::testing::Test {
   static TColor32 PixelAt(TControl* control, int x, int y);
   // Moves the pointer to a point of a control's client area.
   static void MoveTo(TControl* control, int x, int y);
-  static void ClickAt(TControl* control, int x, int y);
+  static void ClickAt(TControl* control, int x, int y, int button = 1);
 };
 
 // The form of tests/vcl/data/SampleForm.txt, built in code.
