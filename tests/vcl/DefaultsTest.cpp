@@ -1,11 +1,12 @@
 // The generic defaults check: for every registered class with a factory, a
 // new instance holds the declared default of each published property, also
-// inside its nested persistents. Classes registered later (through
-// AddClassRegistration units run by RegisterStandardClasses) join by themselves.
+// inside its nested persistents. Every unit added through AddClassRegistration
+// joins when RegisterStandardClasses runs.
 #include <gtest/gtest.h>
 
 #include "CoreTestClasses.h"
 #include "platform/vcl/ObjectText.h"
+#include "platform/vcl/StdReg.h"
 
 namespace qx {
 namespace {
@@ -29,6 +30,8 @@ void CheckDefaults(TObject* instance, const String& path, int depth, std::vector
 
 TEST(Defaults, NewInstancesHoldTheirDeclaredDefaults) {
   test::RegisterCoreTestClasses();
+  // Units linked from a static library join only when referenced: name the visual one.
+  RegisterVisualClasses();
   RegisterStandardClasses();
   std::vector<std::string> failures;
   int checked = 0;
@@ -45,6 +48,7 @@ TEST(Defaults, NewInstancesHoldTheirDeclaredDefaults) {
     CheckDefaults(instance.get(), cls->Name, 0, failures);
   }
   EXPECT_GT(checked, 0);
+  ::testing::Test::RecordProperty("classes_checked", checked);
   for (const auto& f : failures) ADD_FAILURE() << f;
 }
 
