@@ -284,6 +284,10 @@ TEST_F(X11BackendTest, MenusTipsAndHelperPopupsBypassTheWindowManager) {
     XWindowAttributes attrs{};
     ASSERT_TRUE(XGetWindowAttributes(Peer, Xid(id), &attrs));
     EXPECT_EQ(attrs.override_redirect != 0, c.OverrideRedirect) << "case " << id - 10;
+    if (c.Kind == TNativeWindowKind::Popup) {
+      const char* type = c.OverrideRedirect ? "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU" : "_NET_WM_WINDOW_TYPE_NORMAL";
+      EXPECT_TRUE(HasAtom(LongProperty(Xid(id), "_NET_WM_WINDOW_TYPE"), type)) << "case " << id - 10;
+    }
     ++id;
   }
 }

@@ -175,7 +175,10 @@ void TX11Window::Apply(const TNativeWindowDesc& desc, Window ownerXid) {
     case TNativeWindowKind::PopupMenu: type = a._NET_WM_WINDOW_TYPE_POPUP_MENU; break;
     case TNativeWindowKind::Tooltip: type = a._NET_WM_WINDOW_TYPE_TOOLTIP; break;
     case TNativeWindowKind::Notification: type = a._NET_WM_WINDOW_TYPE_NOTIFICATION; break;
-    case TNativeWindowKind::Popup: type = a._NET_WM_WINDOW_TYPE_DROPDOWN_MENU; break;
+    case TNativeWindowKind::Popup:
+      // A managed borderless popup is an application window; helper popups are drop-downs.
+      type = WantsOverrideRedirect(desc) ? a._NET_WM_WINDOW_TYPE_DROPDOWN_MENU : a._NET_WM_WINDOW_TYPE_NORMAL;
+      break;
   }
   Atom types[] = {type, a._NET_WM_WINDOW_TYPE_NORMAL};
   XChangeProperty(dpy, FXid, a._NET_WM_WINDOW_TYPE, XA_ATOM, 32, PropModeReplace,
