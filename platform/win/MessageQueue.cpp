@@ -400,9 +400,8 @@ UINT RegisterWindowMessage(const String& name) {
 
 HHOOK SetWindowsHookEx(int hookId, HOOKPROC procedure, HINSTANCE, DWORD threadId) {
   if (!procedure || (threadId != 0 && threadId != GetCurrentThreadId())) return nullptr;
-  if (hookId != WH_CALLWNDPROC && hookId != WH_GETMESSAGE && hookId != WH_MOUSE && hookId != WH_KEYBOARD &&
-      hookId != WH_CALLWNDPROCRET && hookId != WH_CBT && hookId != WH_MSGFILTER)
-    return nullptr;
+  // Only the kinds the window system calls are accepted; others would never run.
+  if (hookId != WH_CALLWNDPROC && hookId != WH_GETMESSAGE && hookId != WH_MOUSE && hookId != WH_KEYBOARD) return nullptr;
   auto& sys = Sys();
   auto hook = std::make_shared<THook>();
   sys.NextHookId += 2;

@@ -289,7 +289,9 @@ BOOL InSendMessage();
 UINT RegisterWindowMessage(const String& name);
 DWORD GetCurrentThreadId();
 
-// --- hooks (WH_CALLWNDPROC, WH_GETMESSAGE, WH_MOUSE, WH_KEYBOARD); threadId 0 or the UI thread.
+// --- hooks: WH_CALLWNDPROC (every sent message), WH_GETMESSAGE (every retrieved message),
+// WH_MOUSE and WH_KEYBOARD (input as it is routed; a non-zero answer discards it).
+// Other kinds are refused (nullptr). threadId is 0 or the UI thread.
 HHOOK SetWindowsHookEx(int hookId, HOOKPROC procedure, HINSTANCE instance, DWORD threadId);
 BOOL UnhookWindowsHookEx(HHOOK hook);
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);

@@ -146,6 +146,8 @@ TEST_F(TProcChain, HooksChainAndMayEatInput) {
   EXPECT_EQ(gets, 1);
   EXPECT_EQ(Entries(w, WM_USER + 1).at(0).WParam, 99u);
   for (HHOOK h : {inner, outer, keys, getMessage}) EXPECT_TRUE(UnhookWindowsHookEx(h));
+  // Kinds that are never called are refused rather than accepted silently.
+  EXPECT_EQ(SetWindowsHookEx(WH_CBT, [](int, WPARAM, LPARAM) -> LRESULT { return 0; }, nullptr, 0), nullptr);
 }
 
 }  // namespace
