@@ -1,7 +1,6 @@
 // The fixture and helpers of the visual framework's tests.
 #include "VclTestSupport.h"
 
-#include <cstdlib>
 
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdReg.h"
@@ -44,12 +43,11 @@ void TVclTest::ClickAt(TControl* control, int x, int y, int button) {
 }
 
 String DataFile(const char* name) {
-  const char* dir = std::getenv("QX_TEST_DATA");
-  // QX_TEST_DATA names tests/data; the framework's files live in tests/vcl/data.
-  std::string base = dir ? std::string(dir) : std::string("tests/data");
-  size_t slash = base.find_last_of('/');
-  base = slash == std::string::npos ? std::string(".") : base.substr(0, slash);
-  return FromUtf8(base + "/vcl/data/" + name);
+  // The data files sit beside this source file, in tests/vcl/data.
+  std::string here = __FILE__;
+  size_t slash = here.find_last_of('/');
+  std::string dir = slash == std::string::npos ? std::string(".") : here.substr(0, slash);
+  return FromUtf8(dir + "/data/" + name);
 }
 
 void CaptureForm(TCustomForm* form, TBitmap32& image) {
