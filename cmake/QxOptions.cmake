@@ -1,7 +1,7 @@
 # Compiler settings shared by every target of the project.
 add_library(qx_options INTERFACE)
-target_compile_options(qx_options INTERFACE -Wall -Wextra -Wno-unused-parameter
-  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
+target_compile_options(qx_options INTERFACE -Wall -Wextra
+  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wno-unused-parameter)
 if(QX_WERROR)
   target_compile_options(qx_options INTERFACE -Werror)
 endif()
