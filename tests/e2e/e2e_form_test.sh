@@ -35,9 +35,11 @@ win=$(qx_find_window "QxSkin e2e form") || diagnose "the e2e form's window did n
 read -r x y w h < <(qx_window_geometry "$win")
 [ "$w" -ge 400 ] && [ "$h" -ge 300 ] || diagnose "window is ${w}x${h}, too small for a 400x300 client area"
 
-# The form draws its own frame: 4 pixels of border, the caption bar above the client area.
-cx=$((x + 4))
-cy=$((y + 27))
+# The form draws its own frame around the 400x300 client area: equal borders left,
+# right and below, the caption bar above.
+border=$(((w - 400) / 2))
+cx=$((x + border))
+cy=$((y + h - 300 - border))
 
 # Waits until pixel (client x, client y) shows colour $3; leaves the last shot in $dir/shot.png.
 wait_for_client_pixel() {
