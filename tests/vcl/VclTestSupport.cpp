@@ -1,6 +1,7 @@
 // The fixture and helpers of the visual framework's tests.
 #include "VclTestSupport.h"
 
+#include <cstdlib>
 
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdReg.h"
@@ -43,10 +44,17 @@ void TVclTest::ClickAt(TControl* control, int x, int y, int button) {
 }
 
 String DataFile(const char* name) {
-  // The data files sit beside this source file, in tests/vcl/data.
-  std::string here = __FILE__;
-  size_t slash = here.find_last_of('/');
-  std::string dir = slash == std::string::npos ? std::string(".") : here.substr(0, slash);
+  // The data files sit in tests/vcl/data. The suite names the tests folder in
+  // QX_TESTS_DIR; compiled paths may be relative to the build tree, so they are
+  // only the fallback.
+  std::string dir;
+  if (const char* tests = std::getenv("QX_TESTS_DIR"); tests && *tests) {
+    dir = std::string(tests) + "/vcl";
+  } else {
+    std::string here = __FILE__;
+    size_t slash = here.find_last_of('/');
+    dir = slash == std::string::npos ? std::string(".") : here.substr(0, slash);
+  }
   return FromUtf8(dir + "/data/" + name);
 }
 
