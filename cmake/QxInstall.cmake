@@ -2,7 +2,8 @@
 # and a pkg-config file (qxskin.pc).
 include(CMakePackageConfigHelpers)
 
-set(QX_LAYERS qx_gfx qx_win qx_vcl)
+# Listed users first, so a static link through pkg-config resolves in one pass.
+set(QX_LAYERS qx_skin qx_resources qx_foundation qx_vcl qx_win qx_gfx)
 
 add_library(QxSkin INTERFACE)
 target_link_libraries(QxSkin INTERFACE ${QX_LAYERS})
@@ -11,7 +12,9 @@ add_library(QxSkin::QxSkin ALIAS QxSkin)
 install(TARGETS QxSkin ${QX_LAYERS} EXPORT QxSkinTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-foreach(dir platform/gfx platform/win platform/win/backends/headless platform/win/backends/x11 platform/vcl)
+foreach(dir platform/gfx platform/win platform/win/backends/headless platform/win/backends/x11 platform/vcl
+    foundation resources controls/base controls/buttons controls/input controls/lists controls/bars
+    controls/decoration forms popups design)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qxskin/${dir}
     FILES_MATCHING PATTERN "*.h")
 endforeach()
