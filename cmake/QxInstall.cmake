@@ -3,7 +3,7 @@
 include(CMakePackageConfigHelpers)
 
 # Listed users first, so a static link through pkg-config resolves in one pass.
-set(QX_LAYERS qx_skin qx_resources qx_foundation qx_vcl qx_win qx_gfx)
+set(QX_LAYERS qx_skin qx_foundation qx_vcl qx_win qx_gfx)
 
 add_library(QxSkin INTERFACE)
 target_link_libraries(QxSkin INTERFACE ${QX_LAYERS})
