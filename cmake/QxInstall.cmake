@@ -12,11 +12,23 @@ add_library(QxSkin::QxSkin ALIAS QxSkin)
 install(TARGETS QxSkin ${QX_LAYERS} EXPORT QxSkinTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-foreach(dir platform/gfx platform/win platform/win/backends/headless platform/win/backends/x11 platform/vcl
+# Only public headers are installed: the window system's internals, the blend
+# kernels, the codecs' shared helpers, the object-text parser and the X11 back end
+# stay in the tree, so no installed header brings in X11 or the region library.
+set(QX_INTERNAL_HEADERS WindowSystem.h Compositor.h BlendKernels.h CodecCommon.h ObjectTextParser.h)
+foreach(dir platform/gfx platform/win platform/win/backends/headless platform/vcl
     foundation resources controls/base controls/buttons controls/input controls/lists controls/bars
     controls/decoration forms popups design)
+  set(excludes)
+  foreach(h ${QX_INTERNAL_HEADERS})
+    list(APPEND excludes PATTERN ${h} EXCLUDE)
+  endforeach()
+  if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${dir})
+    continue()
+  endif()
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qxskin/${dir}
-    FILES_MATCHING PATTERN "*.h")
+    FILES_MATCHING PATTERN "*.h" ${excludes} PATTERN "detail" EXCLUDE PATTERN "backends" EXCLUDE
+    PATTERN "images" EXCLUDE)
 endforeach()
 install(EXPORT QxSkinTargets NAMESPACE QxSkin:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/QxSkin)
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/QxSkinConfig.cmake.in
@@ -26,5 +38,9 @@ install(FILES ${PROJECT_BINARY_DIR}/QxSkinConfig.cmake ${PROJECT_BINARY_DIR}/QxS
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/QxSkin)
 
 string(JOIN " -l" QX_PC_LIBS ${QX_LAYERS})
+set(QX_PC_REQUIRES "cairo pixman-1 freetype2 harfbuzz fontconfig libpng")
+if(QX_X11)
+  string(APPEND QX_PC_REQUIRES " x11 xext xrandr xcursor")
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/qxskin.pc.in ${PROJECT_BINARY_DIR}/qxskin.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/qxskin.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -27,7 +27,8 @@ function(qx_add_layer target)
     file(WRITE ${stub} "namespace qx { void ${target}_empty() {} }\n")
     set(sources ${stub})
   endif()
-  add_library(${target} STATIC ${sources})
+  # Static by default; -DBUILD_SHARED_LIBS=ON builds shared libraries.
+  add_library(${target} ${sources})
   target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/qxskin>)

@@ -5,7 +5,12 @@
 #include <limits>
 #include <utility>
 
+#include <pixman.h>
+
 namespace qx {
+
+static_assert(sizeof(pixman_region32_t) <= 32 && alignof(pixman_region32_t) <= 8,
+              "TRegion's storage must hold a pixman region");
 namespace detail {
 
 namespace {
@@ -42,14 +47,14 @@ double HalfWidth(double rx, double ry, double dy) {
 
 }  // namespace
 
-TRegion::TRegion() { pixman_region32_init(&FRegion); }
+TRegion::TRegion() { pixman_region32_init(Native()); }
 
 TRegion::TRegion(const TRect& rect) {
   if (rect.IsEmpty()) {
-    pixman_region32_init(&FRegion);
+    pixman_region32_init(Native());
   } else {
     pixman_box32_t box = Box(rect);
-    pixman_region32_init_with_extents(&FRegion, &box);
+    pixman_region32_init_with_extents(Native(), &box);
   }
 }
 
@@ -59,31 +64,31 @@ TRegion::TRegion(const std::vector<TRect>& rects) {
   for (const TRect& r : rects)
     if (!r.IsEmpty()) boxes.push_back(Box(r));
   if (boxes.empty())
-    pixman_region32_init(&FRegion);
+    pixman_region32_init(Native());
   else
-    pixman_region32_init_rects(&FRegion, boxes.data(), int(boxes.size()));
+    pixman_region32_init_rects(Native(), boxes.data(), int(boxes.size()));
 }
 
 TRegion::TRegion(const TRegion& other) {
-  pixman_region32_init(&FRegion);
-  pixman_region32_copy(&FRegion, const_cast<pixman_region32_t*>(&other.FRegion));
+  pixman_region32_init(Native());
+  pixman_region32_copy(Native(), const_cast<pixman_region32_t*>(other.Native()));
 }
 
 // pixman keeps either no rectangle data or a heap block of its own, so swapping
 // the structures moves a region.
-TRegion::TRegion(TRegion&& other) noexcept : TRegion() { std::swap(FRegion, other.FRegion); }
+TRegion::TRegion(TRegion&& other) noexcept : TRegion() { std::swap(FStorage, other.FStorage); }
 
 TRegion& TRegion::operator=(const TRegion& other) {
-  if (this != &other) pixman_region32_copy(&FRegion, const_cast<pixman_region32_t*>(&other.FRegion));
+  if (this != &other) pixman_region32_copy(Native(), const_cast<pixman_region32_t*>(other.Native()));
   return *this;
 }
 
 TRegion& TRegion::operator=(TRegion&& other) noexcept {
-  std::swap(FRegion, other.FRegion);
+  std::swap(FStorage, other.FStorage);
   return *this;
 }
 
-TRegion::~TRegion() { pixman_region32_fini(&FRegion); }
+TRegion::~TRegion() { pixman_region32_fini(Native()); }
 
 TRegion TRegion::Ellipse(const TRect& rect) {
   const TRect r = ShapeRect(rect);
@@ -189,7 +194,7 @@ TRegion TRegion::Polygon(const TPoint* points, int count, int fillMode) {
 }
 
 TRegion& TRegion::Union(const TRegion& other) {
-  pixman_region32_union(&FRegion, &FRegion, const_cast<pixman_region32_t*>(&other.FRegion));
+  pixman_region32_union(Native(), Native(), const_cast<pixman_region32_t*>(other.Native()));
   return *this;
 }
 
@@ -199,7 +204,7 @@ TRegion& TRegion::Union(const TRect& rect) {
 }
 
 TRegion& TRegion::Intersect(const TRegion& other) {
-  pixman_region32_intersect(&FRegion, &FRegion, const_cast<pixman_region32_t*>(&other.FRegion));
+  pixman_region32_intersect(Native(), Native(), const_cast<pixman_region32_t*>(other.Native()));
   return *this;
 }
 
@@ -212,7 +217,7 @@ TRegion& TRegion::Intersect(const TRect& rect) {
 }
 
 TRegion& TRegion::Subtract(const TRegion& other) {
-  pixman_region32_subtract(&FRegion, &FRegion, const_cast<pixman_region32_t*>(&other.FRegion));
+  pixman_region32_subtract(Native(), Native(), const_cast<pixman_region32_t*>(other.Native()));
   return *this;
 }
 
@@ -226,53 +231,53 @@ TRegion& TRegion::Xor(const TRegion& other) {
 }
 
 TRegion& TRegion::Offset(int dx, int dy) {
-  pixman_region32_translate(&FRegion, dx, dy);
+  pixman_region32_translate(Native(), dx, dy);
   return *this;
 }
 
-void TRegion::Clear() { pixman_region32_clear(&FRegion); }
+void TRegion::Clear() { pixman_region32_clear(Native()); }
 
 void TRegion::SetRect(const TRect& rect) { *this = TRegion(rect); }
 
 bool TRegion::Contains(TPoint point) const {
-  return pixman_region32_contains_point(const_cast<pixman_region32_t*>(&FRegion), point.X, point.Y, nullptr);
+  return pixman_region32_contains_point(const_cast<pixman_region32_t*>(Native()), point.X, point.Y, nullptr);
 }
 
 bool TRegion::Intersects(const TRect& rect) const {
   if (rect.IsEmpty()) return false;
   pixman_box32_t box = Box(rect);
-  return pixman_region32_contains_rectangle(const_cast<pixman_region32_t*>(&FRegion), &box) != PIXMAN_REGION_OUT;
+  return pixman_region32_contains_rectangle(const_cast<pixman_region32_t*>(Native()), &box) != PIXMAN_REGION_OUT;
 }
 
 bool TRegion::ContainsRect(const TRect& rect) const {
   if (rect.IsEmpty()) return false;
   pixman_box32_t box = Box(rect);
-  return pixman_region32_contains_rectangle(const_cast<pixman_region32_t*>(&FRegion), &box) == PIXMAN_REGION_IN;
+  return pixman_region32_contains_rectangle(const_cast<pixman_region32_t*>(Native()), &box) == PIXMAN_REGION_IN;
 }
 
 TRect TRegion::Bounds() const {
   if (IsEmpty()) return {};
-  const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(&FRegion));
+  const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(Native()));
   return {e->x1, e->y1, e->x2, e->y2};
 }
 
-bool TRegion::IsEmpty() const { return !pixman_region32_not_empty(const_cast<pixman_region32_t*>(&FRegion)); }
+bool TRegion::IsEmpty() const { return !pixman_region32_not_empty(const_cast<pixman_region32_t*>(Native())); }
 
 std::vector<TRect> TRegion::Rects() const {
   int n = 0;
-  const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(&FRegion), &n);
+  const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(Native()), &n);
   std::vector<TRect> result;
   result.reserve(size_t(n));
   for (int i = 0; i < n; ++i) result.push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
   return result;
 }
 
-int TRegion::RectCount() const { return pixman_region32_n_rects(const_cast<pixman_region32_t*>(&FRegion)); }
+int TRegion::RectCount() const { return pixman_region32_n_rects(const_cast<pixman_region32_t*>(Native())); }
 
 bool TRegion::Equal(const TRegion& other) const {
   if (IsEmpty() || other.IsEmpty()) return IsEmpty() == other.IsEmpty();
-  return pixman_region32_equal(const_cast<pixman_region32_t*>(&FRegion),
-                               const_cast<pixman_region32_t*>(&other.FRegion));
+  return pixman_region32_equal(const_cast<pixman_region32_t*>(Native()),
+                               const_cast<pixman_region32_t*>(other.Native()));
 }
 
 int TRegion::Kind() const {

@@ -3,14 +3,15 @@
 // update regions; and the classic HRGN calls built on it.
 #pragma once
 
-#include <pixman.h>
-
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "platform/win/GdiObjects.h"
 #include "platform/win/WinDef.h"
+
+struct pixman_region32;
 
 namespace qx {
 
@@ -88,11 +89,15 @@ class TRegion {
   // NULLREGION, SIMPLEREGION or COMPLEXREGION.
   int Kind() const;
 
-  pixman_region32_t* Native() { return &FRegion; }
-  const pixman_region32_t* Native() const { return &FRegion; }
+  // The region library's own object, for the region unit only.
+  pixman_region32* Native() { return reinterpret_cast<pixman_region32*>(FStorage); }
+  const pixman_region32* Native() const { return reinterpret_cast<const pixman_region32*>(FStorage); }
 
  private:
-  pixman_region32_t FRegion{};
+  // Storage of the native region, so that users of this header do not see the
+  // region library (its size is checked where the library is included).
+  static constexpr size_t kNativeSize = 32;
+  alignas(8) unsigned char FStorage[kNativeSize];
 };
 
 // The region behind a live HRGN, nullptr for a stale or foreign handle. The
