@@ -2,13 +2,22 @@
 // a "Paint" button that turns the panel red, an edit, a "Copy" button that puts
 // the edit's text on the clipboard and a "Paste" button that reads it back.
 // When the form closes the program prints the edit's last text as EDIT=<text>.
+// For large clipboard texts, which an edit is no place for:
+//   e2eform [--copy-from FILE] [--paste-to FILE]
+// "Copy file" puts the UTF-8 text of the first file on the clipboard and prints
+// COPIED=<bytes>; "Paste file" writes the clipboard's text to the second (whole,
+// through a temporary name) and prints PASTED=<bytes>.
 //
 // Layout (client coordinates, the form's client area is 400 x 300):
 //   Paint (8,8 75x25)   Copy (91,8 75x25)   Paste (174,8 75x25)
 //   Edit1 (8,48 240x23)
 //   Panel1 (8,88 200x120), clBtnFace until Paint is clicked, then clRed
+//   Copy file (8,220 75x25)   Paste file (91,220 75x25)
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/vcl/ExtCtrls.h"
@@ -20,17 +29,54 @@ using namespace qx;
 
 namespace {
 
-TButton* AddButton(TForm* form, const char* caption, int left) {
+TButton* AddButton(TForm* form, const char* caption, int left, int top = 8) {
   auto* button = new TButton(form);
   button->SetParent(form);
-  button->SetBounds(left, 8, 75, 25);
+  button->SetBounds(left, top, 75, 25);
   button->SetCaption(FromUtf8(caption));
   return button;
 }
 
+void CopyFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in || !SetClipboardString(FromUtf8(text.str()))) {
+    std::fprintf(stderr, "e2eform: cannot copy %s\n", path.c_str());
+    return;
+  }
+  std::printf("COPIED=%zu\n", text.str().size());
+  std::fflush(stdout);
+}
+
+void PasteFile(const std::string& path) {
+  String text;
+  GetClipboardString(text);
+  const std::string utf8 = ToUtf8(text);
+  const std::string part = path + ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << utf8;
+  }
+  std::rename(part.c_str(), path.c_str());
+  std::printf("PASTED=%zu\n", utf8.size());
+  std::fflush(stdout);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  std::string copyFrom, pasteTo;
+  for (int i = 1; i < argc; i += 2) {
+    if (i + 1 < argc && std::strcmp(argv[i], "--copy-from") == 0) {
+      copyFrom = argv[i + 1];
+    } else if (i + 1 < argc && std::strcmp(argv[i], "--paste-to") == 0) {
+      pasteTo = argv[i + 1];
+    } else {
+      std::fprintf(stderr, "usage: e2eform [--copy-from FILE] [--paste-to FILE]\n");
+      return 2;
+    }
+  }
   try {
     Application->Initialize();
     TForm* form = nullptr;
@@ -59,6 +105,13 @@ int main() {
     AddButton(form, "Paste", 174)->OnClick = [edit](TObject*) {
       String text;
       if (GetClipboardString(text)) edit->SetText(text);
+    };
+
+    AddButton(form, "Copy file", 8, 220)->OnClick = [copyFrom](TObject*) {
+      if (!copyFrom.empty()) CopyFile(copyFrom);
+    };
+    AddButton(form, "Paste file", 91, 220)->OnClick = [pasteTo](TObject*) {
+      if (!pasteTo.empty()) PasteFile(pasteTo);
     };
 
     form->OnClose = [edit](TObject*, TCloseAction&) {

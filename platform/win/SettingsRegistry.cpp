@@ -41,14 +41,21 @@ HKEY NewHandle(std::vector<String> path) {
 
 String NameOf(const char16_t* name) { return name ? String(name) : String(); }
 
-// Runs op(store, keyPath) with the store refreshed, turning store failures into codes.
+enum class TAccess { Read, Modify };
+
+// Runs op(store, keyPath) with the store refreshed, turning store failures into
+// codes. A change runs as one locked read-modify-write of the file.
 template <class Op>
-LSTATUS WithKey(HKEY key, const char16_t* subKey, Op op) {
+LSTATUS WithKey(HKEY key, const char16_t* subKey, TAccess access, Op op) {
   std::vector<String> path;
   if (!PathOf(key, path)) return ERROR_INVALID_HANDLE;
   for (String& part : TSettingsStore::SplitPath(NameOf(subKey))) path.push_back(std::move(part));
   try {
     TSettingsStore& store = TSettingsStore::Current();
+    if (access == TAccess::Modify) {
+      TSettingsStore::TUpdate update(store);
+      return op(store, path);
+    }
     store.Refresh();
     return op(store, path);
   } catch (const ESettingsCorrupt&) {
@@ -64,7 +71,7 @@ LSTATUS RegCreateKeyEx(HKEY key, const char16_t* subKey, DWORD, const char16_t*,
                        HKEY* result, DWORD* disposition) {
   if (!result) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
-  return WithKey(key, subKey, [&](TSettingsStore& store, const std::vector<String>& path) {
+  return WithKey(key, subKey, TAccess::Modify, [&](TSettingsStore& store, const std::vector<String>& path) {
     bool created = false;
     store.MakeKey(path, &created);
     if (created) store.Save();
@@ -77,7 +84,7 @@ LSTATUS RegCreateKeyEx(HKEY key, const char16_t* subKey, DWORD, const char16_t*,
 LSTATUS RegOpenKeyEx(HKEY key, const char16_t* subKey, DWORD, REGSAM, HKEY* result) {
   if (!result) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
-  return WithKey(key, subKey, [&](TSettingsStore& store, const std::vector<String>& path) {
+  return WithKey(key, subKey, TAccess::Read, [&](TSettingsStore& store, const std::vector<String>& path) {
     if (!store.FindKey(path)) return ERROR_FILE_NOT_FOUND;
     *result = NewHandle(path);
     return ERROR_SUCCESS;
@@ -93,7 +100,7 @@ LSTATUS RegSetValueEx(HKEY key, const char16_t* valueName, DWORD, DWORD type, co
   if (type != REG_SZ && type != REG_DWORD) return ERROR_INVALID_PARAMETER;
   if (!data && size > 0) return ERROR_INVALID_PARAMETER;
   if (type == REG_DWORD && size != 4) return ERROR_INVALID_PARAMETER;
-  return WithKey(key, nullptr, [&](TSettingsStore& store, const std::vector<String>& path) {
+  return WithKey(key, nullptr, TAccess::Modify, [&](TSettingsStore& store, const std::vector<String>& path) {
     detail::TSettingsKey* k = store.FindKey(path);
     if (!k) return ERROR_KEY_DELETED;
     detail::TSettingsValue v;
@@ -123,7 +130,7 @@ LSTATUS RegSetValueEx(HKEY key, const char16_t* valueName, DWORD, DWORD type, co
 
 LSTATUS RegQueryValueEx(HKEY key, const char16_t* valueName, DWORD*, DWORD* type, BYTE* data, DWORD* size) {
   if (data && !size) return ERROR_INVALID_PARAMETER;
-  return WithKey(key, nullptr, [&](TSettingsStore& store, const std::vector<String>& path) {
+  return WithKey(key, nullptr, TAccess::Read, [&](TSettingsStore& store, const std::vector<String>& path) {
     detail::TSettingsKey* k = store.FindKey(path);
     if (!k) return ERROR_KEY_DELETED;
     const detail::TSettingsValue* v = k->FindValue(NameOf(valueName));
@@ -151,7 +158,7 @@ LSTATUS RegQueryValueEx(HKEY key, const char16_t* valueName, DWORD*, DWORD* type
 }
 
 LSTATUS RegDeleteValue(HKEY key, const char16_t* valueName) {
-  return WithKey(key, nullptr, [&](TSettingsStore& store, const std::vector<String>& path) {
+  return WithKey(key, nullptr, TAccess::Modify, [&](TSettingsStore& store, const std::vector<String>& path) {
     detail::TSettingsKey* k = store.FindKey(path);
     if (!k) return ERROR_KEY_DELETED;
     if (!k->RemoveValue(NameOf(valueName))) return ERROR_FILE_NOT_FOUND;
@@ -163,7 +170,7 @@ LSTATUS RegDeleteValue(HKEY key, const char16_t* valueName) {
 namespace {
 
 LSTATUS DeleteKeyImpl(HKEY key, const char16_t* subKey, bool tree) {
-  return WithKey(key, subKey, [&](TSettingsStore& store, std::vector<String> path) {
+  return WithKey(key, subKey, TAccess::Modify, [&](TSettingsStore& store, std::vector<String> path) {
     if (path.empty()) return ERROR_ACCESS_DENIED;  // the root stays
     detail::TSettingsKey* k = store.FindKey(path);
     if (!k) return ERROR_FILE_NOT_FOUND;
@@ -198,7 +205,7 @@ LSTATUS RegDeleteKey(HKEY key, const char16_t* subKey) {
 LSTATUS RegDeleteTree(HKEY key, const char16_t* subKey) { return DeleteKeyImpl(key, subKey, true); }
 
 LSTATUS RegEnumKeyEx(HKEY key, DWORD index, char16_t* name, DWORD* nameSize, DWORD*, char16_t*, DWORD*, void*) {
-  return WithKey(key, nullptr, [&](TSettingsStore& store, const std::vector<String>& path) {
+  return WithKey(key, nullptr, TAccess::Read, [&](TSettingsStore& store, const std::vector<String>& path) {
     detail::TSettingsKey* k = store.FindKey(path);
     if (!k) return ERROR_KEY_DELETED;
     if (index >= k->SubKeys.size()) return ERROR_NO_MORE_ITEMS;
@@ -208,7 +215,7 @@ LSTATUS RegEnumKeyEx(HKEY key, DWORD index, char16_t* name, DWORD* nameSize, DWO
 
 LSTATUS RegEnumValue(HKEY key, DWORD index, char16_t* name, DWORD* nameSize, DWORD*, DWORD* type, BYTE* data,
                      DWORD* dataSize) {
-  return WithKey(key, nullptr, [&](TSettingsStore& store, const std::vector<String>& path) {
+  return WithKey(key, nullptr, TAccess::Read, [&](TSettingsStore& store, const std::vector<String>& path) {
     detail::TSettingsKey* k = store.FindKey(path);
     if (!k) return ERROR_KEY_DELETED;
     if (index >= k->Values.size()) return ERROR_NO_MORE_ITEMS;

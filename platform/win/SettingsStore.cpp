@@ -1,9 +1,13 @@
 #include "platform/win/SettingsStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -31,6 +35,15 @@ std::string Directory(const std::string& path) {
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether the process `pid` is gone: only a definite "no such process" counts;
+// a process of another user (EPERM) is alive.
+bool ProcessGone(long pid) { return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH; }
 
 // mkdir -p with private permissions for what it creates.
 void MakeDirectories(const std::string& dir) {
@@ -66,7 +79,9 @@ bool ReadWholeFile(const std::string& path, std::string& text, int& error) {
 }
 
 // Writes text to path through a temporary file in the same folder: the file is
-// either the old one or the new one, never a mix, even after a crash.
+// either the old one or the new one, never a mix, even after a crash. The name
+// of the temporary file carries our process id (see IsSettingsTempName), so
+// the next opener can tell a writer that died from one at work.
 void WriteAtomically(const std::string& path, const std::string& text) {
   const std::string dir = Directory(path);
   MakeDirectories(dir);
@@ -128,12 +143,113 @@ void detail::SetSettingsFile(const std::string& utf8Path) {
   CurrentStore().reset();
 }
 
-TSettingsStore::TSettingsStore(std::string utf8Path) : FPath(std::move(utf8Path)) {
-  FRoot = std::make_unique<detail::TSettingsKey>();
-  Load();
+bool detail::IsSettingsTempName(std::string_view base, std::string_view name, long& pid) {
+  const std::string_view tag = ".tmp-";
+  if (name.size() <= base.size() + tag.size() || name.substr(0, base.size()) != base ||
+      name.substr(base.size(), tag.size()) != tag)
+    return false;
+  std::string_view rest = name.substr(base.size() + tag.size());
+  // <pid>-<counter>, both plain decimal numbers.
+  const size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash > 9 || dash + 1 == rest.size() ||
+      rest.size() - dash - 1 > 10)
+    return false;
+  auto digits = [](std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return false;
+  pid = std::stol(std::string(rest.substr(0, dash)));
+  return pid > 0;
 }
 
-TSettingsStore::~TSettingsStore() = default;
+TSettingsStore::TSettingsStore(std::string utf8Path) : FPath(std::move(utf8Path)) {
+  FRoot = std::make_unique<detail::TSettingsKey>();
+  try {
+    TLocked lock(*this, false);
+    RemoveStaleTempFiles();
+    Load();
+  } catch (...) {
+    if (FLockFd >= 0) ::close(FLockFd);
+    throw;
+  }
+}
+
+TSettingsStore::~TSettingsStore() {
+  if (FLockFd >= 0) ::close(FLockFd);
+}
+
+void TSettingsStore::Lock(bool create) {
+  ++FLockDepth;
+  if (FLockHeld) return;
+  try {
+    // A forked child shares its parent's open lock file, and with it the lock:
+    // it opens its own.
+    if (FLockFd >= 0 && FLockPid != long(::getpid())) {
+      ::close(FLockFd);
+      FLockFd = -1;
+    }
+    const std::string lockPath = FPath + ".lock";
+    if (FLockFd < 0) {
+      if (create) MakeDirectories(Directory(FPath));
+      FLockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+      if (FLockFd < 0) {
+        if (!create) return;  // no folder yet, or a folder we may not write: read unlocked
+        throw ESettingsError("Cannot lock the settings file " + FPath + ": " + ErrnoText(errno));
+      }
+      FLockPid = long(::getpid());
+    }
+    while (::flock(FLockFd, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      if (!create) return;
+      throw ESettingsError("Cannot lock the settings file " + FPath + ": " + ErrnoText(errno));
+    }
+    FLockHeld = true;
+  } catch (...) {
+    --FLockDepth;
+    throw;
+  }
+}
+
+void TSettingsStore::Unlock() {
+  if (--FLockDepth > 0 || !FLockHeld) return;
+  ::flock(FLockFd, LOCK_UN);
+  FLockHeld = false;
+}
+
+void TSettingsStore::RemoveStaleTempFiles() {
+  // Only while we hold the lock: every save of this store runs under it, so no
+  // temporary file belongs to a save under way. A writer that takes no lock
+  // still counts as at work while its process lives.
+  if (!FLockHeld) return;
+  const std::string dir = Directory(FPath);
+  const std::string base = BaseName(FPath);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  const long self = long(::getpid());
+  while (dirent* e = ::readdir(d)) {
+    long pid = 0;
+    if (!detail::IsSettingsTempName(base, e->d_name, pid)) continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if (pid == self || ProcessGone(pid)) ::unlinkat(::dirfd(d), e->d_name, 0);
+  }
+  ::closedir(d);
+}
+
+TSettingsStore::TUpdate::TUpdate(TSettingsStore& store) : FStore(store) {
+  FStore.Lock(true);
+  try {
+    // Always read again: a file stamp can repeat (coarse times, reused inodes),
+    // and a stale tree saved now would undo another writer's change.
+    FStore.Load();
+  } catch (...) {
+    FStore.Unlock();
+    throw;
+  }
+}
+
+TSettingsStore::TUpdate::~TUpdate() { FStore.Unlock(); }
 
 std::string TSettingsStore::DefaultPath() {
   if (!OverridePath().empty()) return OverridePath();
@@ -199,10 +315,13 @@ void TSettingsStore::Load() {
 }
 
 void TSettingsStore::Refresh() {
-  if (Stamp() != FStamp) Load();
+  if (Stamp() == FStamp) return;
+  TLocked lock(*this, false);
+  Load();
 }
 
 void TSettingsStore::Save() {
+  TLocked lock(*this, true);
   // A file that exists but could not be read is never overwritten.
   const TStamp now = Stamp();
   if (now.Exists && !FStamp.Exists)
@@ -251,14 +370,14 @@ bool TSettingsStore::KeyExists(const String& key) {
 }
 
 void TSettingsStore::CreateKey(const String& key) {
-  Refresh();
+  TUpdate update(*this);
   bool created = false;
   MakeKey(SplitPath(key), &created);
   if (created) Save();
 }
 
 bool TSettingsStore::DeleteKey(const String& key) {
-  Refresh();
+  TUpdate update(*this);
   std::vector<String> path = SplitPath(key);
   if (path.empty()) return false;  // the root stays
   const String last = path.back();
@@ -321,7 +440,7 @@ detail::TSettingsValue& Slot(detail::TSettingsKey& key, const String& name) {
 }  // namespace
 
 void TSettingsStore::WriteString(const String& key, const String& name, const String& value) {
-  Refresh();
+  TUpdate update(*this);
   detail::TSettingsValue& v = Slot(*MakeKey(SplitPath(key)), name);
   v.Kind = detail::TSettingsValue::Sz;
   v.Text = value;
@@ -330,7 +449,7 @@ void TSettingsStore::WriteString(const String& key, const String& name, const St
 }
 
 void TSettingsStore::WriteInteger(const String& key, const String& name, uint32_t value) {
-  Refresh();
+  TUpdate update(*this);
   detail::TSettingsValue& v = Slot(*MakeKey(SplitPath(key)), name);
   v.Kind = detail::TSettingsValue::Dword;
   v.Text.clear();
@@ -339,7 +458,7 @@ void TSettingsStore::WriteInteger(const String& key, const String& name, uint32_
 }
 
 bool TSettingsStore::DeleteValue(const String& key, const String& name) {
-  Refresh();
+  TUpdate update(*this);
   detail::TSettingsKey* k = FindKey(SplitPath(key));
   if (!k || !k->RemoveValue(name)) return false;
   Save();

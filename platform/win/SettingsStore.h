@@ -5,7 +5,10 @@
 //
 // The file (by default $XDG_CONFIG_HOME/qxskin/registry, ~/.config when unset;
 // QX_SETTINGS_FILE or detail::SetSettingsFile override it) is written whole,
-// atomically (temporary file, fsync, rename), after every change. Every name
+// atomically (temporary file, fsync, rename), after every change. Every change
+// rereads the file under an advisory lock (<name>.lock), so writers in several
+// processes never lose each other's updates; opening the store removes the
+// temporary files of writers that died in the middle of a save. Every name
 // and string is quoted with escapes, so no value can forge keys or lines. A
 // file that cannot be read is moved aside as <name>.bad-<timestamp> and the
 // failure is reported; its content is never overwritten.
@@ -69,6 +72,11 @@ std::string SerializeSettings(const TSettingsKey& root);
 // The file of the process-wide store; empty path = the default again.
 void SetSettingsFile(const std::string& utf8Path);
 
+// Whether `name` (a file name in the settings folder) is a temporary file of
+// a save of the settings file `base` (also a bare name): "<base>.tmp-<pid>-<n>".
+// Gives the writer's process id.
+bool IsSettingsTempName(std::string_view base, std::string_view name, long& pid);
+
 }  // namespace detail
 
 class TSettingsStore {
@@ -107,18 +115,53 @@ class TSettingsStore {
   // Reads the file again when another writer changed it.
   void Refresh();
 
+  // A read-modify-write: holds the store's advisory lock and rereads the file
+  // under it, so what is changed and saved before the scope ends overwrites no
+  // other writer's update. Scopes nest; the lock is released by the outermost.
+  class TUpdate {
+   public:
+    explicit TUpdate(TSettingsStore& store);
+    ~TUpdate();
+    TUpdate(const TUpdate&) = delete;
+    TUpdate& operator=(const TUpdate&) = delete;
+
+   private:
+    TSettingsStore& FStore;
+  };
+
   // --- for the Reg* calls: the tree itself (valid until the next Refresh).
   detail::TSettingsKey& Root() { return *FRoot; }
   detail::TSettingsKey* FindKey(const std::vector<String>& path);
   detail::TSettingsKey* MakeKey(const std::vector<String>& path, bool* created = nullptr);
-  // Writes the tree to the file now.
+  // Writes the tree to the file now (under the lock).
   void Save();
 
   static std::vector<String> SplitPath(const String& key);
 
  private:
   void Load();
+  // The advisory lock on <path>.lock, counted so that scopes nest. `create`
+  // makes the folder and the lock file when missing (writers); a reader that
+  // finds no folder, or may not create the lock file, goes on without the lock.
+  void Lock(bool create);
+  void Unlock();
+  void RemoveStaleTempFiles();
+  class TLocked {
+   public:
+    TLocked(TSettingsStore& store, bool create) : FStore(store) { FStore.Lock(create); }
+    ~TLocked() { FStore.Unlock(); }
+    TLocked(const TLocked&) = delete;
+    TLocked& operator=(const TLocked&) = delete;
+
+   private:
+    TSettingsStore& FStore;
+  };
+
   std::string FPath;
+  int FLockFd = -1;
+  long FLockPid = 0;   // the process that opened FLockFd (a forked child opens its own)
+  int FLockDepth = 0;
+  bool FLockHeld = false;
   std::unique_ptr<detail::TSettingsKey> FRoot;
   // What the file looked like when it was last read or written.
   struct TStamp {

@@ -1,12 +1,15 @@
 // The settings store: round trips of both value kinds, nested keys, hostile
-// names and values, atomic writes, and a damaged file reported and kept.
+// names and values, atomic writes, a damaged file reported and kept, writers
+// in several processes, and the leftovers of writers that died.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/win/SettingsStore.h"
@@ -19,8 +22,11 @@ struct TSettingsFixture : ::testing::Test {
   std::string Dir;
   std::string File;
   void SetUp() override {
-    char templ[] = "/tmp/qx-settings-XXXXXX";
-    ASSERT_NE(::mkdtemp(templ), nullptr);
+    // In memory where there is such a folder: the many saves of the writer
+    // tests need not wait for a disk.
+    std::string templ = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    templ += "/qx-settings-XXXXXX";
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
     Dir = templ;
     File = Dir + "/sub/registry";
     detail::SetSettingsFile(File);
@@ -91,7 +97,7 @@ TEST_F(TSettingsFixture, RoundTripOfBothKindsAndNestedKeys) {
   struct stat st {};
   ASSERT_EQ(::stat(File.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_EQ(Entries(Dir + "/sub"), std::vector<std::string>{"registry"});
+  EXPECT_EQ(Entries(Dir + "/sub"), (std::vector<std::string>{"registry", "registry.lock"}));
 }
 
 TEST_F(TSettingsFixture, SerializeAndParseAgree) {
@@ -151,9 +157,10 @@ TEST_F(TSettingsFixture, DamagedFileIsReportedAndKeptAside) {
     EXPECT_NE(std::string(e.what()).find(".bad-"), std::string::npos) << e.what();
   }
   std::vector<std::string> entries = Entries(Dir + "/sub");
-  ASSERT_EQ(entries.size(), 1u);
+  ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].rfind("registry.bad-", 0), 0u);
   EXPECT_EQ(Content(Dir + "/sub/" + entries[0]), damaged);
+  EXPECT_EQ(entries[1], "registry.lock");
 
   // The classic calls report it too, then go on with a fresh store; the copy stays.
   Write(File, damaged);
@@ -166,9 +173,9 @@ TEST_F(TSettingsFixture, DamagedFileIsReportedAndKeptAside) {
   EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
   RegCloseKey(key);
   entries = Entries(Dir + "/sub");
-  ASSERT_EQ(entries.size(), 3u);  // two kept copies and the new file
+  ASSERT_EQ(entries.size(), 4u);  // two kept copies, the new file and the lock
   for (const std::string& name : entries) {
-    if (name != "registry") {
+    if (name.rfind("registry.bad-", 0) == 0) {
       EXPECT_EQ(Content(Dir + "/sub/" + name), damaged);
     }
   }
@@ -185,7 +192,7 @@ TEST_F(TSettingsFixture, UnreadableFileIsNeverOverwritten) {
   EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"X", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
             ERROR_REGISTRY_CORRUPT);
   EXPECT_EQ(Content(File + "/inside"), "keep");
-  EXPECT_EQ(Entries(Dir + "/sub"), std::vector<std::string>{"registry"});
+  EXPECT_EQ(Entries(Dir + "/sub"), (std::vector<std::string>{"registry", "registry.lock"}));
   ::unlink((File + "/inside").c_str());
   ::rmdir(File.c_str());
 }
@@ -275,6 +282,112 @@ TEST_F(TSettingsFixture, DefaultPathFollowsTheEnvironment) {
   restore("QX_SETTINGS_FILE", keep);
   restore("XDG_CONFIG_HOME", keepXdg);
   detail::SetSettingsFile(File);
+}
+
+// Runs body(i) in `count` child processes that start together; true when all
+// of them ended with success.
+bool RunInProcesses(int count, const std::function<void(int)>& body) {
+  int start[2];
+  if (::pipe(start) != 0) return false;
+  std::vector<pid_t> children;
+  for (int i = 0; i < count; ++i) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(start[1]);
+      char byte;
+      while (::read(start[0], &byte, 1) < 0 && errno == EINTR) {
+      }
+      int status = 0;
+      try {
+        body(i);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "child %d: %s\n", i, e.what());
+        status = 1;
+      }
+      ::_exit(status);
+    }
+    if (pid > 0) children.push_back(pid);
+  }
+  ::close(start[0]);
+  ::close(start[1]);  // go
+  bool ok = int(children.size()) == count;
+  for (pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  return ok;
+}
+
+TEST_F(TSettingsFixture, WritersInTwoProcessesLoseNoUpdate) {
+  constexpr int kEach = 200;
+  struct TCase {
+    const char* Name;
+    bool SharedStore;  // the children inherit one store opened before the fork
+  };
+  for (const TCase& c : {TCase{"a store per process", false}, TCase{"a store opened before the fork", true}}) {
+    SCOPED_TRACE(c.Name);
+    ::unlink(File.c_str());
+    TSettingsStore parent(File);
+    parent.WriteString(u"Software\\Race", u"started", u"yes");
+    const bool ok = RunInProcesses(2, [&](int child) {
+      std::unique_ptr<TSettingsStore> own;
+      if (!c.SharedStore) own = std::make_unique<TSettingsStore>(File);
+      TSettingsStore& store = c.SharedStore ? parent : *own;
+      for (int n = 0; n < kEach; ++n)
+        store.WriteInteger(u"Software\\Race", FromUtf8("p" + std::to_string(child) + "-" + std::to_string(n)),
+                           uint32_t(n));
+    });
+    ASSERT_TRUE(ok);
+    TSettingsStore after(File);
+    const std::vector<String> names = after.ValueNames(u"Software\\Race");
+    EXPECT_EQ(names.size(), size_t(2 * kEach + 1));
+    int lost = 0;
+    for (int child = 0; child < 2; ++child)
+      for (int n = 0; n < kEach; ++n)
+        if (after.ReadInteger(u"Software\\Race", FromUtf8("p" + std::to_string(child) + "-" + std::to_string(n))) !=
+            uint32_t(n))
+          ++lost;
+    EXPECT_EQ(lost, 0);
+  }
+}
+
+TEST_F(TSettingsFixture, OpeningRemovesTemporaryFilesOfDeadWritersOnly) {
+  ::mkdir((Dir + "/sub").c_str(), 0700);
+  pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string gone = std::to_string(dead);
+  const std::string self = std::to_string(::getpid());
+  const std::string alive = std::to_string(::getppid());
+  struct TCase {
+    std::string Name;
+    bool Removed;
+  };
+  const TCase cases[] = {
+      {"registry.tmp-" + gone + "-0", true},      // its writer died mid-save
+      {"registry.tmp-" + self + "-7", true},      // an earlier process with our id: no save of ours is running
+      {"registry.tmp-" + alive + "-1", false},    // its writer is still at work
+      {"registry.tmp-" + gone + "-0.keep", false},  // not our pattern
+      {"registry.tmp-" + gone, false},
+      {"registry.tmp-x-1", false},
+      {"other.tmp-" + gone + "-0", false},        // another file's temporary
+  };
+  for (const TCase& c : cases) Write(Dir + "/sub/" + c.Name, "partial");
+  // Not a regular file: left alone even with our pattern.
+  const std::string link = "registry.tmp-" + gone + "-2";
+  ASSERT_EQ(::symlink("/nonexistent", (Dir + "/sub/" + link).c_str()), 0);
+  Write(File, "qxskin-settings 1\nkey \"A\"\ndword \"x\" 1\n");
+
+  TSettingsStore store(File);
+  EXPECT_EQ(store.ReadInteger(u"A", u"x"), 1u);
+  const std::vector<std::string> entries = Entries(Dir + "/sub");
+  auto present = [&](const std::string& name) {
+    return std::find(entries.begin(), entries.end(), name) != entries.end();
+  };
+  for (const TCase& c : cases) EXPECT_EQ(present(c.Name), !c.Removed) << c.Name;
+  EXPECT_TRUE(present(link));
+  EXPECT_TRUE(present("registry"));
 }
 
 }  // namespace

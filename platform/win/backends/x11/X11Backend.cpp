@@ -151,16 +151,20 @@ bool TX11Backend::WaitForEvents(int timeoutMs) {
   Display* dpy = FDisplay.Dpy();
   const uint64_t deadline = timeoutMs < 0 ? 0 : NowMs() + uint64_t(timeoutMs);
   // Events that only concern the back end (shared-memory completions, properties,
-  // selection traffic) do not end the wait: the caller hears of input, notices,
-  // a wake-up or the timeout.
+  // selection traffic, clipboard transfers) do not end the wait: the caller hears
+  // of input, notices, a wake-up or the timeout.
   for (;;) {
     bool handled = false;
+    FClipboard->ExpireTransfers();
     if (XPending(dpy) == 0) {
       int wait = -1;
       if (timeoutMs >= 0) {
         const uint64_t now = NowMs();
         wait = now >= deadline ? 0 : int(deadline - now);
       }
+      // A clipboard transfer whose requestor went quiet is given up on time.
+      const int transfer = FClipboard->NextTimeoutMs();
+      if (transfer >= 0 && (wait < 0 || transfer < wait)) wait = transfer;
       pollfd fds[2] = {{ConnectionNumber(dpy), POLLIN, 0}, {FWakePipe[0], POLLIN, 0}};
       int ready = -1;
       do {
@@ -565,7 +569,9 @@ bool TX11Backend::Dispatch(XEvent& event) {
       }
       return false;
     case ClientMessage: return OnClientMessage(event.xclient);
-    case PropertyNotify: return OnProperty(event.xproperty);
+    case PropertyNotify:
+      if (FClipboard->HandleProperty(event.xproperty)) return false;
+      return OnProperty(event.xproperty);
     case SelectionRequest:
       FClipboard->HandleRequest(event.xselectionrequest);
       return false;

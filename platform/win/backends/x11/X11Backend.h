@@ -74,6 +74,8 @@ class TX11Backend : public TBackend {
   bool UsesSharedMemory() const { return FDisplay.HasShm(); }
   // Presents through XPutImage from now on, as on a remote display.
   void DisableSharedMemory() { FDisplay.DisableShm(); }
+  // The clipboard: its transfers under way and the clock of their deadlines.
+  detail::TX11Clipboard& Clipboard() { return *FClipboard; }
 
  private:
   detail::TX11Window* Find(HWND window) const;
