@@ -54,10 +54,13 @@ TPixelBuffer::TPixelBuffer(const TPixelBuffer& other) {
 }
 
 TPixelBuffer& TPixelBuffer::operator=(const TPixelBuffer& other) {
-  if (this != &other) {
-    TPixelBuffer copy(other);
-    swap(copy);
+  if (this == &other) return *this;
+  if (FSize == other.FSize) {  // the memory stays where it is, as pointers into it expect
+    if (FSize) std::memcpy(FData, other.FData, FSize * sizeof(TColor32));
+    return *this;
   }
+  TPixelBuffer copy(other);
+  swap(copy);
   return *this;
 }
 

@@ -25,7 +25,8 @@ namespace detail {
 
 // Pixel memory of a bitmap, or of an image being decoded for one: zeroed
 // pixels from calloc, so the system hands out zero pages and a large buffer
-// costs only the pages that are written. Copies copy the pixels.
+// costs only the pages that are written. Copies copy the pixels (into the
+// memory already there when the sizes match).
 class TPixelBuffer {
  public:
   TPixelBuffer() = default;

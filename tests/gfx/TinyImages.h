@@ -156,11 +156,13 @@ inline Bytes WritePng(const RawPng& p) {
 
 // One chunk: length, type, data and checksum.
 inline Bytes PngChunk(const char (&type)[5], const Bytes& data) {
-  Bytes c;
-  PutU32BE(c, uint32_t(data.size()));
-  c.insert(c.end(), type, type + 4);
-  c.insert(c.end(), data.begin(), data.end());
-  PutU32BE(c, qx::detail::Crc32(c.data() + 4, c.size() - 4));
+  const size_t n = data.size();
+  Bytes c(n + 12);
+  for (size_t i = 0; i < 4; ++i) c[i] = uint8_t(uint32_t(n) >> (24 - 8 * i));
+  std::memcpy(c.data() + 4, type, 4);
+  if (n) std::memcpy(c.data() + 8, data.data(), n);
+  const uint32_t crc = qx::detail::Crc32(c.data() + 4, n + 4);
+  for (size_t i = 0; i < 4; ++i) c[n + 8 + i] = uint8_t(crc >> (24 - 8 * i));
   return c;
 }
 
