@@ -121,6 +121,15 @@ TDrawTextLayout LayoutText(const TFontDesc& font, const String& text, const TRec
 TDrawTextLayout LayoutVisibleText(const TFontDesc& font, const String& text, const TRect& rect, unsigned flags,
                                   const TRect& visible);
 
+// How much of `text` (UTF-16 units from its start) the lines that can show in
+// `visible` come from: drawing just that much draws the same pixels there,
+// only DrawText's result may differ. Lets a control that does not need the
+// height draw a long text at the cost of what shows. The whole length for
+// DT_SINGLELINE, DT_CALCRECT, and word-broken edit-control text (whose last
+// line shown depends on the lines after it).
+size_t VisibleTextLength(const TFontDesc& font, const String& text, const TRect& rect, unsigned flags,
+                         const TRect& visible);
+
 namespace detail {
 // The sizes of a layout only (Bounds, Result, ModifiedText; no lines):
 // what DT_CALCRECT and the measuring entries use.

@@ -122,6 +122,7 @@ int64_t Round26(int64_t v) { return (v + 32) >> 6; }
 struct TParagraph {
   String Text;
   std::vector<size_t> Prefixes;
+  size_t RawStart = 0;  // where it starts in the text
 };
 
 // Reads the paragraphs of a text one at a time. CR, LF and CR LF end a
@@ -132,8 +133,13 @@ class TParagraphReader {
   TParagraphReader(const String& text, const TOptions& o) : FText(text), FO(o), FDone(text.empty()) {}
 
   bool Done() const { return FDone; }
+  // Where the next paragraph starts in the text.
+  size_t Position() const { return FPos; }
   // Reads the next paragraph into `out`; with nullptr it is only passed over.
   void Next(TParagraph* out);
+  // The index in the text just after the character that gave unit `unit` of
+  // the paragraph that starts at `rawStart` (0 for unit 0).
+  size_t RawEnd(size_t rawStart, size_t unit) const;
 
  private:
   const String& FText;
@@ -146,6 +152,7 @@ void TParagraphReader::Next(TParagraph* out) {
   if (out) {
     out->Text.clear();
     out->Prefixes.clear();
+    out->RawStart = FPos;
   }
   const size_t n = FText.size();
   while (FPos < n) {
@@ -177,6 +184,21 @@ void TParagraphReader::Next(TParagraph* out) {
     ++FPos;
   }
   FDone = true;
+}
+
+size_t TParagraphReader::RawEnd(size_t rawStart, size_t unit) const {
+  size_t pos = rawStart;
+  for (size_t produced = 0; produced < unit && pos < FText.size();) {
+    if (FText[pos] == u'&' && !FO.NoPrefix && pos + 1 < FText.size()) {
+      const char16_t next = FText[pos + 1];
+      pos += next == u'\r' || next == u'\n' ? 1 : 2;
+      if (next != u'\r' && next != u'\n') ++produced;
+      continue;
+    }
+    ++pos;
+    ++produced;
+  }
+  return pos;
 }
 
 // --- advances
@@ -539,6 +561,9 @@ class TLayoutBuilder {
   TLayoutBuilder(const TFontDesc& font, const String& text, const TRect& rect, unsigned rawFlags, bool measure,
                  TMode mode, const TRect& visible);
   TDrawTextLayout Build();
+  // Painting: stops at the first line below the area, and tells how much of
+  // the text the lines before it came from (all of it when nothing stopped).
+  size_t ShownLength();
 
  private:
   bool LineShows(size_t index) const;
@@ -561,6 +586,8 @@ class TLayoutBuilder {
   bool FEllipsisApplies = false;
   std::optional<int64_t> FEllipsisWidth;
   int64_t FMaxWidth = 0;  // pixels
+  bool FStopBelow = false;
+  size_t FShownLength = 0;
 };
 
 TLayoutBuilder::TLayoutBuilder(const TFontDesc& font, const String& text, const TRect& rect, unsigned rawFlags,
@@ -595,6 +622,13 @@ TLayoutBuilder::TLayoutBuilder(const TFontDesc& font, const String& text, const 
 int64_t TLayoutBuilder::EllipsisWidth() {
   if (!FEllipsisWidth) FEllipsisWidth = detail::ShapeText(FFonts, kEllipsis).Advance;
   return *FEllipsisWidth;
+}
+
+size_t TLayoutBuilder::ShownLength() {
+  FStopBelow = true;
+  FShownLength = FText.size();
+  Build();
+  return FShownLength;
 }
 
 // The test PaintTextLayout makes, on the line's place alone.
@@ -709,17 +743,35 @@ TDrawTextLayout TLayoutBuilder::Build() {
   TParagraph para;
   size_t count = 0;
   bool full = false;  // `keep` lines are laid out and more would follow
+  // Where the last line laid out ends in the text (mapped only when asked).
+  size_t lastRawStart = 0;
+  size_t lastUnit = 0;
+  size_t lastRawEnd = 0;
+  auto below = [&](size_t index) {
+    if (!FStopBelow || FO.Single || keep != SIZE_MAX) return false;
+    if (FArea.IsEmpty()) return true;
+    return FTop + int64_t(index) * FLineHeight + FLayout.Ascent - FLineHeight > FArea.Bottom;
+  };
+  auto stop = [&] {
+    FShownLength = lastRawEnd != SIZE_MAX ? lastRawEnd : reader.RawEnd(lastRawStart, lastUnit);
+    full = true;
+  };
   while (!reader.Done() && !full) {
+    if (below(count)) {
+      stop();
+      break;
+    }
     if (!FO.Wrap) {
       // One line per paragraph: a line that cannot show is only counted.
       if (!LineShows(count) && !(count == 0 && (FFlags & DT_MODIFYSTRING))) {
         reader.Next(nullptr);
-        ++count;
-        continue;
+      } else {
+        reader.Next(&para);
+        TAdvances advances(FFonts, para.Text, FTab);
+        AddLine(para, advances, 0, para.Text.size(), count, false);
       }
-      reader.Next(&para);
-      TAdvances advances(FFonts, para.Text, FTab);
-      AddLine(para, advances, 0, para.Text.size(), count++, false);
+      ++count;
+      lastRawEnd = reader.Position();
       continue;
     }
     reader.Next(&para);
@@ -736,9 +788,16 @@ TDrawTextLayout TLayoutBuilder::Build() {
         full = true;
         break;
       }
+      if (below(count)) {
+        stop();
+        break;
+      }
       const bool more = end < n || !reader.Done();
       AddLine(para, advances, start, b, count, forcedEllipsis && more && count + 1 == keep);
       ++count;
+      lastRawStart = para.RawStart;
+      lastUnit = b;
+      lastRawEnd = b == n ? reader.Position() : SIZE_MAX;
       start = end;
     } while (start < n);
   }
@@ -768,6 +827,12 @@ TDrawTextLayout LayoutText(const TFontDesc& font, const String& text, const TRec
 TDrawTextLayout LayoutVisibleText(const TFontDesc& font, const String& text, const TRect& rect, unsigned flags,
                                   const TRect& visible) {
   return TLayoutBuilder(font, text, rect, flags, false, TMode::Paint, visible).Build();
+}
+
+size_t VisibleTextLength(const TFontDesc& font, const String& text, const TRect& rect, unsigned flags,
+                         const TRect& visible) {
+  if (EffectiveTextFlags(flags) & DT_CALCRECT) return text.size();
+  return TLayoutBuilder(font, text, rect, flags, false, TMode::Paint, visible).ShownLength();
 }
 
 namespace detail {
