@@ -340,8 +340,7 @@ void TCustomEdit::SetSelLength(int value) {
 
 String TCustomEdit::SelText() const { return FText.substr(size_t(SelStart()), size_t(SelLength())); }
 
-void TCustomEdit::ReplaceSelection(const String& value) {
-  if (FReadOnly) return;
+bool TCustomEdit::ReplacedText(std::u16string_view value, String& text, int& caret) const {
   // One pass builds the new text: what stays, the value without line breaks
   // (as much as MaxLength allows, never half a surrogate pair), the rest.
   const size_t start = size_t(SelStart());
@@ -349,7 +348,7 @@ void TCustomEdit::ReplaceSelection(const String& value) {
   const size_t kept = FText.size() - (selEnd - start);
   size_t room = SIZE_MAX;
   if (FMaxLength > 0) room = size_t(FMaxLength) > kept ? size_t(FMaxLength) - kept : 0;
-  String text;
+  text.clear();
   text.reserve(kept + std::min(value.size(), room));
   text.append(FText, 0, start);
   size_t inserted = 0;
@@ -360,13 +359,24 @@ void TCustomEdit::ReplaceSelection(const String& value) {
     text += ch;
     ++inserted;
   }
-  if (inserted == 0 && selEnd == start) return;
+  if (inserted == 0 && selEnd == start) return false;
   text.append(FText, selEnd);
-  const int caret = int(start + inserted);
+  caret = int(start + inserted);
+  return true;
+}
+
+void TCustomEdit::ApplyText(const String& text, int caret) {
   FCaret = FAnchor = caret;
   SetTextInternal(text);
   MoveCaret(caret, false);
   Change();
+}
+
+void TCustomEdit::ReplaceSelection(const String& value) {
+  if (FReadOnly) return;
+  String text;
+  int caret = 0;
+  if (ReplacedText(value, text, caret)) ApplyText(text, caret);
 }
 
 void TCustomEdit::SetSelText(const String& value) { ReplaceSelection(value); }
@@ -405,20 +415,28 @@ void TCustomEdit::CutToClipboard() {
 
 void TCustomEdit::PasteFromClipboard() {
   if (FReadOnly) return;
-  String text;
   if (!OpenClipboard(HandleAllocated() ? FHandle : nullptr)) return;
+  // The new text is built straight from the clipboard's block and applied
+  // once the clipboard is closed again (OnChange may want it).
+  std::u16string_view value;
+  HGLOBAL mem = nullptr;
+  bool locked = false;
   if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    HGLOBAL mem = HGLOBAL(data);
+    mem = HGLOBAL(data);
     if (auto* p = static_cast<const char16_t*>(GlobalLock(mem))) {
+      locked = true;
       size_t max = GlobalSize(mem) / sizeof(char16_t);
       size_t n = 0;
       while (n < max && p[n]) ++n;
-      text.assign(p, n);
-      GlobalUnlock(mem);
+      value = std::u16string_view(p, n);
     }
   }
+  String text;
+  int caret = 0;
+  const bool changed = ReplacedText(value, text, caret);
+  if (locked) GlobalUnlock(mem);
   CloseClipboard();
-  ReplaceSelection(text);
+  if (changed) ApplyText(text, caret);
 }
 
 bool TCustomEdit::WantsKey(WORD key) const {

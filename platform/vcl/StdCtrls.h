@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/gfx/Text.h"
 #include "platform/vcl/Controls.h"
@@ -153,6 +154,11 @@ class TCustomEdit : public TCustomControl {
   // The first visible character that puts the caret before `caret` at the
   // right edge of the text area.
   int FirstToShow(int caret) const;
+  // The text with the selection replaced by `value` (line breaks dropped,
+  // MaxLength applied) and the caret after the value; false when nothing
+  // would change.
+  bool ReplacedText(std::u16string_view value, String& text, int& caret) const;
+  void ApplyText(const String& text, int caret);
 
   size_t FTextVersion = 0;
   mutable TShownText FShown;
