@@ -17,7 +17,10 @@ TColor32 FontColor(const TFontDesc& font) { return SetAlpha(Color32(font.Color),
 void TBitmap32::Textout(int X, int Y, const String& Text) { qx::TextOut(*this, FFont, X, Y, Text, FontColor(FFont)); }
 
 void TBitmap32::Textout(int X, int Y, const TRect& ClipRect, const String& Text) {
-  TDrawTextLayout layout = LayoutText(FFont, Text, TRect{X, Y, INT_MAX / 2, INT_MAX / 2}, DT_SINGLELINE | DT_NOPREFIX);
+  TRect visible;
+  if (!IntersectRect(visible, ClipRect, this->ClipRect())) return;
+  TDrawTextLayout layout =
+      LayoutVisibleText(FFont, Text, TRect{X, Y, INT_MAX / 2, INT_MAX / 2}, DT_SINGLELINE | DT_NOPREFIX, visible);
   layout.ClipRect = ClipRect;
   PaintTextLayout(*this, FFont, layout, FontColor(FFont));
 }

@@ -25,9 +25,11 @@ void BlendCoverage(TBitmap32& bitmap, const TRect& clip, int x0, int y0, const u
 }
 
 // A solid band (underline, strike-out), clipped.
-void FillBand(TBitmap32& bitmap, const TRect& clip, int x1, int y1, int x2, int y2, TColor32 color) {
+void FillBand(TBitmap32& bitmap, const TRect& clip, int64_t x1, int y1, int64_t x2, int y2, TColor32 color) {
+  x1 = std::clamp<int64_t>(x1, INT_MIN / 2, INT_MAX / 2);
+  x2 = std::clamp<int64_t>(x2, INT_MIN / 2, INT_MAX / 2);
   TRect band;
-  if (!IntersectRect(band, TRect{x1, y1, x2, y2}, clip)) return;
+  if (!IntersectRect(band, TRect{int(x1), y1, int(x2), y2}, clip)) return;
   for (int y = band.Top; y < band.Bottom; ++y)
     BlendColorLine(color, bitmap.PixelPtr(band.Left, y), band.Width(), bitmap.CombineMode());
 }
@@ -58,27 +60,32 @@ void PaintTextLayout(TBitmap32& bitmap, const TFontDesc& font, const TDrawTextLa
   const detail::TFontSet fonts(font);
   const detail::TFaceMetrics& m = fonts.Metrics();
   const bool glyphs = !(layout.Flags & DT_PREFIXONLY);
+  // Glyphs whose pen lies this far outside the clip cannot reach into it.
+  const int64_t reach = 8 * int64_t(std::max(layout.LineHeight, fonts.Primary().EmPixels())) + 64;
   for (const TTextLine& line : layout.Lines) {
     const int baseline = line.Y + layout.Ascent;
     if (baseline - layout.LineHeight > clip.Bottom || baseline + layout.LineHeight < clip.Top) continue;
     if (glyphs) {
       for (const TLineGlyph& g : line.Glyphs) {
+        const int64_t pen = line.X + ((g.X + 32) >> 6);
+        if (pen < clip.Left - reach || pen > clip.Right + reach) continue;
         const detail::TGlyphImage& image = g.Face->Glyph(g.Glyph, antialiased);
         if (image.Coverage.empty()) continue;
-        const int x = line.X + ((g.X + 32) >> 6) + image.Left;
+        const int x = int(pen) + image.Left;
         const int y = baseline - ((g.Y + 32) >> 6) - image.Top;
         BlendCoverage(bitmap, clip, x, y, image.Coverage.data(), image.Width, image.Height, color);
       }
     }
+    const int64_t right = int64_t(line.X) + line.Width;
     const int underlineTop = baseline + m.UnderlinePosition - (m.UnderlineThickness + 1) / 2;
     if (glyphs && font.Underline())
-      FillBand(bitmap, clip, line.X, underlineTop, line.X + line.Width, underlineTop + m.UnderlineThickness, color);
+      FillBand(bitmap, clip, line.X, underlineTop, right, underlineTop + m.UnderlineThickness, color);
     if (glyphs && font.StrikeOut()) {
       const int top = baseline - m.StrikeOutPosition;
-      FillBand(bitmap, clip, line.X, top, line.X + line.Width, top + m.StrikeOutThickness, color);
+      FillBand(bitmap, clip, line.X, top, right, top + m.StrikeOutThickness, color);
     }
     if (line.PrefixX >= 0 && !(glyphs && font.Underline())) {
-      const int x = line.X + line.PrefixX;
+      const int64_t x = int64_t(line.X) + line.PrefixX;
       FillBand(bitmap, clip, x, underlineTop, x + line.PrefixWidth, underlineTop + m.UnderlineThickness, color);
     }
   }
@@ -87,17 +94,18 @@ void PaintTextLayout(TBitmap32& bitmap, const TFontDesc& font, const TDrawTextLa
 
 int DrawText(TBitmap32& bitmap, const TFontDesc& font, const String& text, TRect& rect, unsigned flags,
              TColor32 color) {
-  const TDrawTextLayout layout = LayoutText(font, text, rect, flags);
-  if (layout.Flags & DT_CALCRECT) {
+  if (EffectiveTextFlags(flags) & DT_CALCRECT) {
+    const TDrawTextLayout layout = detail::MeasureText(font, text, rect, flags);
     rect = layout.Bounds;
     return layout.Result;
   }
+  const TDrawTextLayout layout = LayoutVisibleText(font, text, rect, flags, bitmap.ClipRect());
   PaintTextLayout(bitmap, font, layout, color);
   return layout.Result;
 }
 
 int CalcTextRect(const TFontDesc& font, const String& text, TRect& rect, unsigned flags) {
-  const TDrawTextLayout layout = LayoutText(font, text, rect, flags, true);
+  const TDrawTextLayout layout = detail::MeasureText(font, text, rect, flags);
   rect = layout.Bounds;
   return layout.Result;
 }
@@ -108,30 +116,74 @@ TSize TextExtent(const TFontDesc& font, const String& text) {
   return TSize{r.Width(), r.Height()};
 }
 
-std::vector<int> TextCaretOffsets(const TFontDesc& font, const String& text) {
-  String shaped = text;
-  for (char16_t& c : shaped)
-    if (c == u'\t') c = u' ';  // as TextExtent measures it
-  const detail::TShapedText s = detail::ShapeText(detail::TFontSet(font), shaped);
-  std::vector<bool> starts(text.size() + 1, false);
-  for (const detail::TShapedGlyph& g : s.Glyphs)
-    if (g.Cluster < text.size()) starts[g.Cluster] = true;
-  std::vector<int> out(text.size() + 1, 0);
-  int32_t x = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    // A unit inside a cluster keeps the cluster's start.
-    out[i] = starts[i] || i == 0 ? (x + 32) >> 6 : out[i - 1];
-    x += s.UnitAdvance[i];
+// --- TTextRuler
+
+TTextRuler::TTextRuler(const TFontDesc& font, std::u16string_view text, int64_t maxWidth) {
+  String spaced;
+  std::u16string_view shaped = text;
+  if (text.find(u'\t') != std::u16string_view::npos) {
+    spaced.assign(text);
+    std::replace(spaced.begin(), spaced.end(), u'\t', u' ');  // as TextExtent measures it
+    shaped = spaced;
   }
-  out[text.size()] = (x + 32) >> 6;
-  for (size_t i = 1; i < out.size(); ++i) out[i] = std::max(out[i], out[i - 1]);
+  FBase.clear();
+  FRelative.clear();
+  auto push = [this](size_t index, int64_t offset) {
+    if (index % kBlock == 0) FBase.push_back(offset);
+    FRelative.push_back(int32_t(std::min<int64_t>(offset - FBase.back(), INT32_MAX)));
+  };
+  const detail::TFontSet fonts(font);
+  int64_t x = 0;     // 26.6
+  int64_t last = 0;  // the offset pushed last
+  std::vector<bool> starts;
+  detail::ShapePieces(fonts, shaped, 0, shaped.size(), [&](const detail::TShapedPiece& piece) {
+    starts.assign(piece.End - piece.Start, false);
+    for (const detail::TShapedGlyph& g : piece.Glyphs) starts[g.Cluster - piece.Start] = true;
+    for (size_t i = piece.Start; i < piece.End; ++i) {
+      // A unit inside a cluster keeps the cluster's start.
+      if (starts[i - piece.Start] || i == 0) last = std::max(last, (x + 32) >> 6);
+      push(i, last);
+      x += piece.UnitAdvance[i - piece.Start];
+    }
+    FLength = piece.End;
+    return ((x + 32) >> 6) <= maxWidth;
+  });
+  push(FLength, std::max(last, (x + 32) >> 6));
+}
+
+size_t TTextRuler::FirstAtOrAfter(int64_t x) const {
+  size_t lo = 0;
+  size_t hi = FLength + 1;
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    if (OffsetOf(mid) < x)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
+size_t TTextRuler::IndexAt(int64_t x) const {
+  const size_t after = FirstAtOrAfter(x);
+  if (after == 0) return 0;
+  size_t nearest = FLength;
+  if (after <= FLength) nearest = x - OffsetOf(after - 1) <= OffsetOf(after) - x ? after - 1 : after;
+  return FirstAtOrAfter(OffsetOf(nearest));
+}
+
+std::vector<int> TextCaretOffsets(const TFontDesc& font, const String& text) {
+  const TTextRuler ruler(font, text);
+  std::vector<int> out(ruler.Length() + 1);
+  for (size_t i = 0; i < out.size(); ++i) out[i] = int(std::min<int64_t>(ruler.OffsetOf(i), INT_MAX));
   return out;
 }
 
 void TextOut(TBitmap32& bitmap, const TFontDesc& font, int x, int y, const String& text, TColor32 color,
              bool antialiased) {
   const TRect rect{x, y, INT_MAX / 2, INT_MAX / 2};
-  const TDrawTextLayout layout = LayoutText(font, text, rect, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+  const TDrawTextLayout layout =
+      LayoutVisibleText(font, text, rect, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP, bitmap.ClipRect());
   PaintTextLayout(bitmap, font, layout, color, antialiased);
 }
 

@@ -1,11 +1,12 @@
 // Text layout and drawing: the classic DT_* format flags, font metrics, the
-// one DrawText that lays out and draws text into a TBitmap32, and the
-// measuring entries (DT_CALCRECT, TextExtent) that need no bitmap and go
-// through the same layout. The window system includes this header for the
-// flag values.
+// one DrawText that lays out and draws text into a TBitmap32, the measuring
+// entries (DT_CALCRECT, TextExtent) that need no bitmap and go through the
+// same layout, and TTextRuler, the caret positions of a line for edit
+// controls. The window system includes this header for the flag values.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/gfx/Color.h"
@@ -60,19 +61,26 @@ struct TTextMetrics {
 TTextMetrics GetFontMetrics(const TFontDesc& font);
 
 // A glyph of a laid-out line; positions in 26.6 fixed point from the line's
-// left edge and baseline.
+// left edge and baseline (64 bits: a long line passes 2^31 in 26.6).
 struct TLineGlyph {
   detail::TFontFace* Face = nullptr;
   uint32_t Glyph = 0;
-  int32_t X = 0;
+  int64_t X = 0;
   int32_t Y = 0;
 };
+
+// Coordinates and sizes a layout gives back are kept within ±kTextCoordLimit
+// (a 10-million-character line is about 2^26 pixels wide), so sums of two of
+// them never overflow.
+inline constexpr int kTextCoordLimit = 1 << 30;
 
 // One line as it is drawn.
 struct TTextLine {
   String Text;       // prefixes resolved, ellipsis applied
   int X = 0;         // left edge of the line, after alignment
   int Y = 0;         // top of the line box
+  // In a layout for painting (LayoutVisibleText) a left-aligned line that runs
+  // past the visible area may be measured only that far.
   int Width = 0;
   int PrefixX = -1;  // the '&'-marked character: offset from X and width; -1: none
   int PrefixWidth = 0;
@@ -81,8 +89,8 @@ struct TTextLine {
 
 // A laid-out text: what DrawText draws and what DT_CALCRECT measures.
 struct TDrawTextLayout {
-  std::vector<TTextLine> Lines;
-  TRect Bounds;      // the rectangle DT_CALCRECT gives back
+  std::vector<TTextLine> Lines;  // for painting: only the lines that can show
+  TRect Bounds;      // the rectangle DT_CALCRECT gives back (not for painting layouts)
   TRect ClipRect;    // the rectangle drawing is clipped to (unless DT_NOCLIP)
   unsigned Flags = 0;  // the effective flags (EffectiveTextFlags)
   int LineHeight = 0;
@@ -97,11 +105,36 @@ struct TDrawTextLayout {
 // DT_END_ELLIPSIS cannot be given and are cleared here.
 unsigned EffectiveTextFlags(unsigned flags);
 
-// Lays `text` out in `rect` by `flags`. Never draws. Measuring (DT_CALCRECT,
-// or `measure` where DT_TABSTOP leaves no room for that bit) only changes how
-// much is kept: every line is measured, none is dropped for height.
+// Lays `text` out in `rect` by `flags`: every line with all its glyphs.
+// Never draws. Measuring (DT_CALCRECT, or `measure` where DT_TABSTOP leaves
+// no room for that bit) only changes how much is kept: every line is
+// measured, none is dropped for height.
 TDrawTextLayout LayoutText(const TFontDesc& font, const String& text, const TRect& rect, unsigned flags,
                            bool measure = false);
+
+// The layout for painting where only `visible` (layout coordinates; the
+// drawing is clipped to it and, without DT_NOCLIP, to `rect`) will be drawn:
+// lines that cannot reach into it are left out and a long line gets the
+// glyphs near the area only, so the cost follows what shows. Result is the
+// same as LayoutText's; Bounds is not filled in. With DT_CALCRECT it measures
+// as CalcTextRect does.
+TDrawTextLayout LayoutVisibleText(const TFontDesc& font, const String& text, const TRect& rect, unsigned flags,
+                                  const TRect& visible);
+
+// How much of `text` (UTF-16 units from its start) the lines that can show in
+// `visible` come from: drawing just that much draws the same pixels there,
+// only DrawText's result may differ. Lets a control that does not need the
+// height draw a long text at the cost of what shows. The whole length for
+// DT_SINGLELINE, DT_CALCRECT, and word-broken edit-control text (whose last
+// line shown depends on the lines after it).
+size_t VisibleTextLength(const TFontDesc& font, const String& text, const TRect& rect, unsigned flags,
+                         const TRect& visible);
+
+namespace detail {
+// The sizes of a layout only (Bounds, Result, ModifiedText; no lines):
+// what DT_CALCRECT and the measuring entries use.
+TDrawTextLayout MeasureText(const TFontDesc& font, const String& text, const TRect& rect, unsigned flags);
+}  // namespace detail
 
 // Draws a layout in `color` (alpha honoured), clipped to the bitmap's
 // ClipRect and, without DT_NOCLIP, to the layout's rectangle. Glyph coverage
@@ -122,10 +155,43 @@ TSize TextExtent(const TFontDesc& font, const String& text);
 inline int TextWidth(const TFontDesc& font, const String& text) { return TextExtent(font, text).cx; }
 inline int TextHeight(const TFontDesc& font, const String& text) { return TextExtent(font, text).cy; }
 
+// Caret positions along one line of text (tabs shown as blanks, no
+// prefixes), for edit controls. The text is shaped once, piece by piece, and
+// the x offset before every UTF-16 unit is kept (in blocks with 64-bit
+// bases), so an offset is a lookup and a hit test a binary search. Units
+// inside a cluster (a surrogate pair, a base with its combining marks, a
+// ligature) share the cluster's start, and offsets never decrease.
+class TTextRuler {
+ public:
+  TTextRuler() = default;
+  // Measures `text`; with maxWidth it stops at the first piece that ends past
+  // that many pixels, so Length() may be shorter than the text.
+  TTextRuler(const TFontDesc& font, std::u16string_view text, int64_t maxWidth = INT64_MAX);
+
+  // The units measured.
+  size_t Length() const { return FLength; }
+  // The x offset in pixels before unit `index` (0 <= index <= Length()).
+  int64_t OffsetOf(size_t index) const {
+    return FBase[index / kBlock] + FRelative[index];
+  }
+  int64_t Width() const { return OffsetOf(FLength); }
+  // The caret index nearest to `x`: the smallest index with the nearest
+  // offset, so always the start of a cluster (or Length()).
+  size_t IndexAt(int64_t x) const;
+  // The smallest index whose offset is at least `x`.
+  size_t FirstAtOrAfter(int64_t x) const;
+
+ private:
+  static constexpr size_t kBlock = 1024;
+  size_t FLength = 0;
+  std::vector<int64_t> FBase{0};       // offset at every kBlock-th unit
+  std::vector<int32_t> FRelative{0};   // Length() + 1 offsets from their block's base
+};
+
 // The x offset (pixels, from the text's start) before every UTF-16 unit of
 // `text` drawn as one line, and its width at the end: size() + 1 entries,
-// never decreasing. Units inside a cluster (a surrogate pair, a ligature)
-// share the cluster's start. For carets and hit testing in edit controls.
+// never decreasing (saturated at INT_MAX). Units inside a cluster share the
+// cluster's start. The values of a TTextRuler of the whole text.
 std::vector<int> TextCaretOffsets(const TFontDesc& font, const String& text);
 
 // One line of text with its cell's top-left at (x, y), without prefixes or

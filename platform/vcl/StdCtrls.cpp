@@ -1,6 +1,8 @@
 // TCustomLabel, TCustomEdit and TButton.
 #include "platform/vcl/StdCtrls.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/vcl/Forms.h"
@@ -41,15 +43,26 @@ void TCustomLabel::Paint() {
   TCanvas* c = Canvas();
   TRect r = ClientRect();
   if (!FTransparent) {
+    // Solid again: the last paint left the brush clear, and the background
+    // must be filled or the caption is drawn over its old pixels.
+    c->Brush()->SetStyle(bsSolid);
     c->Brush()->SetColor(FColor);
     c->FillRect(r);
   }
   c->Brush()->SetStyle(bsClear);
-  String text = Caption();
+  // Only the part of the caption whose lines can show in the clip is drawn:
+  // a long caption costs what the label shows.
+  TRect clip;
+  GetClipBox(c->Handle(), &clip);
+  if (!IntersectRect(clip, clip, r)) clip = TRect{};
+  TRect shadow = r;
+  shadow.Offset(1, 1);
+  size_t shown = VisibleTextLength(FFont->Desc(), Caption(), r, TextFlags(), clip);
+  if (!FEnabled)
+    shown = std::max(shown, VisibleTextLength(FFont->Desc(), Caption(), shadow, TextFormatFlags({}), clip));
+  String text = Caption().substr(0, shown);
   if (!FEnabled) {
     c->Font()->SetColor(clBtnHighlight);
-    TRect shadow = r;
-    shadow.Offset(1, 1);
     c->TextRect(shadow, text, TTextFormat());
     c->Font()->SetColor(clBtnShadow);
   }
@@ -132,27 +145,103 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TCustomControl(AOwner) {
   FCursor = crIBeam;
 }
 
+namespace {
+
+// The text area starts this far inside the control and ends as far before its right edge.
+constexpr int kTextInset = 4;
+// At most this many units are measured for what shows (a flood of characters
+// without width still costs a bounded amount).
+constexpr size_t kShownUnitsLimit = 1 << 16;
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+}  // namespace
+
 String TCustomEdit::DisplayText() const {
   if (FPasswordChar) return String(FText.size(), FPasswordChar);
   return FText;
 }
 
+String TCustomEdit::DisplaySpan(size_t from, size_t to) const {
+  to = std::min(to, FText.size());
+  if (from >= to) return String();
+  if (FPasswordChar) return String(to - from, FPasswordChar);
+  return FText.substr(from, to - from);
+}
+
+int TCustomEdit::PrevCharPos(int index) const {
+  if (index <= 0) return 0;
+  const size_t i = std::min(size_t(index), FText.size());
+  if (i >= 2 && IsLowSurrogate(FText[i - 1]) && IsHighSurrogate(FText[i - 2])) return int(i - 2);
+  return int(i - 1);
+}
+
+int TCustomEdit::NextCharPos(int index) const {
+  const size_t i = size_t(std::max(index, 0));
+  if (i >= FText.size()) return int(FText.size());
+  if (i + 1 < FText.size() && IsHighSurrogate(FText[i]) && IsLowSurrogate(FText[i + 1])) return int(i + 2);
+  return int(i + 1);
+}
+
+const TCustomEdit::TShownText& TCustomEdit::Shown() const {
+  const int width = std::max(0, ClientWidth() - 2 * kTextInset);
+  const TFontDesc& font = FFont->Desc();
+  if (FShown.Valid && FShown.TextVersion == FTextVersion && FShown.First == FFirstVisible && FShown.Width == width &&
+      FShown.PasswordChar == FPasswordChar && FShown.Font == font)
+    return FShown;
+  FShown.Valid = true;
+  FShown.TextVersion = FTextVersion;
+  FShown.First = FFirstVisible;
+  FShown.Width = width;
+  FShown.PasswordChar = FPasswordChar;
+  FShown.Font = font;
+  const size_t first = size_t(std::clamp(FFirstVisible, 0, int(FText.size())));
+  const String candidate = DisplaySpan(first, first + kShownUnitsLimit);
+  // Measured until past the right edge: everything that shows, and one more.
+  FShown.Ruler = TTextRuler(font, candidate, width + 1);
+  FShown.Text = candidate.substr(0, FShown.Ruler.Length());
+  return FShown;
+}
+
 int TCustomEdit::TextX(int index) const {
-  String shown = DisplayText().substr(0, size_t(std::clamp(index, 0, int(FText.size()))));
-  return 4 + TextWidth(FFont->Desc(), shown) - FScroll;
+  const TShownText& shown = Shown();
+  if (index < shown.First) return -1;
+  const size_t offset = size_t(index - shown.First);
+  if (offset > shown.Ruler.Length()) return ClientWidth() + 1;
+  return kTextInset + int(std::min<int64_t>(shown.Ruler.OffsetOf(offset), INT_MAX / 2));
 }
 
 int TCustomEdit::CharAt(int x) const {
-  String shown = DisplayText();
-  int best = 0, bestDist = 1 << 30;
-  for (int i = 0; i <= int(shown.size()); ++i) {
-    int d = std::abs(TextX(i) - x);
-    if (d < bestDist) {
-      bestDist = d;
-      best = i;
-    }
+  const TShownText& shown = Shown();
+  return shown.First + int(shown.Ruler.IndexAt(int64_t(x) - kTextInset));
+}
+
+int TCustomEdit::FirstToShow(int caret) const {
+  const int64_t room = std::max(0, ClientWidth() - 2 * kTextInset);
+  const TFontDesc& font = FFont->Desc();
+  // Measure back from the caret, a growing stretch at a time, until the
+  // stretch fills the text area or reaches the start.
+  for (size_t back = 64;; back *= 4) {
+    size_t from = size_t(caret) > back ? size_t(caret) - back : 0;
+    if (from > 0 && IsLowSurrogate(FText[from]) && IsHighSurrogate(FText[from - 1])) --from;
+    const TTextRuler ruler(font, DisplaySpan(from, size_t(caret)));
+    if (ruler.Width() >= room || from == 0 || back >= kShownUnitsLimit)
+      return int(from + std::min(ruler.FirstAtOrAfter(ruler.Width() - room), ruler.Length()));
   }
-  return best;
+}
+
+void TCustomEdit::ScrollToCaret() {
+  if (FCaret < FFirstVisible) {
+    FFirstVisible = FCaret;
+    return;
+  }
+  const int right = ClientWidth() - kTextInset;
+  if (TextX(FCaret) <= right) return;
+  FFirstVisible = FirstToShow(FCaret);
+  // Shaped from its new start the text may come out a pixel wider.
+  for (int tries = 0; tries < 8 && FFirstVisible < FCaret && TextX(FCaret) > right; ++tries)
+    FFirstVisible = NextCharPos(FFirstVisible);
 }
 
 void TCustomEdit::Paint() {
@@ -167,18 +256,23 @@ void TCustomEdit::Paint() {
   IntersectClipRect(dc, frame.Left, frame.Top, frame.Right, frame.Bottom);
   SelectObject(dc, FFont->Handle());
   SetBkMode(dc, TRANSPARENT);
-  String shown = DisplayText();
+  // Only the part that shows is drawn.
+  const TShownText& shown = Shown();
+  const String text = shown.Text;
+  const int first = shown.First;
   int lineH = GetFontMetrics(FFont->Desc()).Height;
   int y = (r.Height() - lineH) / 2;
   bool focused = Focused() && !FControlState.Contains(csPaintCopy);
   SetTextColor(dc, ColorRefOf(FEnabled ? FFont->Color() : clGrayText));
-  TextOut(dc, TextX(0), y, shown.c_str(), int(shown.size()));
+  TextOut(dc, kTextInset, y, text.c_str(), int(text.size()));
   if (focused && SelLength() > 0) {
-    TRect sel = Rect(TextX(SelStart()), y, TextX(SelStart() + SelLength()), y + lineH);
+    const int selEnd = SelStart() + SelLength();
+    TRect sel = Rect(TextX(SelStart()), y, TextX(selEnd), y + lineH);
     FillColor(dc, sel, clHighlight);
     SetTextColor(dc, ColorRefOf(clHighlightText));
-    String part = shown.substr(size_t(SelStart()), size_t(SelLength()));
-    TextOut(dc, sel.Left, y, part.c_str(), int(part.size()));
+    const int from = std::max(SelStart(), first);
+    const int to = std::min(selEnd, first + int(text.size()));
+    if (from < to) TextOut(dc, TextX(from), y, text.c_str() + (from - first), to - from);
   }
   if (focused) {
     TRect caret = Rect(TextX(FCaret), y, TextX(FCaret) + 1, y + lineH);
@@ -203,9 +297,14 @@ void TCustomEdit::Change() {
 }
 
 void TCustomEdit::TextChanged() {
+  ++FTextVersion;
   int len = int(FText.size());
   FCaret = std::min(FCaret, len);
   FAnchor = std::min(FAnchor, len);
+  FFirstVisible = std::min(FFirstVisible, len);
+  if (FFirstVisible > 0 && IsLowSurrogate(FText[size_t(FFirstVisible)]) &&
+      IsHighSurrogate(FText[size_t(FFirstVisible) - 1]))
+    --FFirstVisible;
   if (!FInternalChange) {
     FCaret = FAnchor = len;
     Change();
@@ -226,11 +325,7 @@ void TCustomEdit::SetTextInternal(const String& value) {
 void TCustomEdit::MoveCaret(int pos, bool extend) {
   FCaret = std::clamp(pos, 0, int(FText.size()));
   if (!extend) FAnchor = FCaret;
-  // Keep the caret in view.
-  int x = TextX(FCaret);
-  int right = ClientWidth() - 4;
-  if (x > right) FScroll += x - right;
-  if (x < 4) FScroll = std::max(0, FScroll - (4 - x));
+  ScrollToCaret();
   Invalidate();
 }
 
@@ -245,22 +340,43 @@ void TCustomEdit::SetSelLength(int value) {
 
 String TCustomEdit::SelText() const { return FText.substr(size_t(SelStart()), size_t(SelLength())); }
 
+bool TCustomEdit::ReplacedText(std::u16string_view value, String& text, int& caret) const {
+  // One pass builds the new text: what stays, the value without line breaks
+  // (as much as MaxLength allows, never half a surrogate pair), the rest.
+  const size_t start = size_t(SelStart());
+  const size_t selEnd = start + size_t(SelLength());
+  const size_t kept = FText.size() - (selEnd - start);
+  size_t room = SIZE_MAX;
+  if (FMaxLength > 0) room = size_t(FMaxLength) > kept ? size_t(FMaxLength) - kept : 0;
+  text.clear();
+  text.reserve(kept + std::min(value.size(), room));
+  text.append(FText, 0, start);
+  size_t inserted = 0;
+  for (size_t i = 0; i < value.size() && inserted < room; ++i) {
+    const char16_t ch = value[i];
+    if (ch == u'\r' || ch == u'\n') continue;
+    if (IsHighSurrogate(ch) && inserted + 1 == room && i + 1 < value.size() && IsLowSurrogate(value[i + 1])) break;
+    text += ch;
+    ++inserted;
+  }
+  if (inserted == 0 && selEnd == start) return false;
+  text.append(FText, selEnd);
+  caret = int(start + inserted);
+  return true;
+}
+
+void TCustomEdit::ApplyText(const String& text, int caret) {
+  FCaret = FAnchor = caret;
+  SetTextInternal(text);
+  MoveCaret(caret, false);
+  Change();
+}
+
 void TCustomEdit::ReplaceSelection(const String& value) {
   if (FReadOnly) return;
-  String insert;
-  for (char16_t ch : value)
-    if (ch != u'\r' && ch != u'\n') insert += ch;
-  int start = SelStart();
-  String text = FText;
-  text.erase(size_t(start), size_t(SelLength()));
-  if (FMaxLength > 0 && int(text.size() + insert.size()) > FMaxLength)
-    insert.resize(size_t(std::max(0, FMaxLength - int(text.size()))));
-  if (insert.empty() && SelLength() == 0) return;
-  text.insert(size_t(start), insert);
-  FCaret = FAnchor = start + int(insert.size());
-  SetTextInternal(text);
-  MoveCaret(start + int(insert.size()), false);
-  Change();
+  String text;
+  int caret = 0;
+  if (ReplacedText(value, text, caret)) ApplyText(text, caret);
 }
 
 void TCustomEdit::SetSelText(const String& value) { ReplaceSelection(value); }
@@ -299,20 +415,28 @@ void TCustomEdit::CutToClipboard() {
 
 void TCustomEdit::PasteFromClipboard() {
   if (FReadOnly) return;
-  String text;
   if (!OpenClipboard(HandleAllocated() ? FHandle : nullptr)) return;
+  // The new text is built straight from the clipboard's block and applied
+  // once the clipboard is closed again (OnChange may want it).
+  std::u16string_view value;
+  HGLOBAL mem = nullptr;
+  bool locked = false;
   if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    HGLOBAL mem = HGLOBAL(data);
+    mem = HGLOBAL(data);
     if (auto* p = static_cast<const char16_t*>(GlobalLock(mem))) {
+      locked = true;
       size_t max = GlobalSize(mem) / sizeof(char16_t);
       size_t n = 0;
       while (n < max && p[n]) ++n;
-      text.assign(p, n);
-      GlobalUnlock(mem);
+      value = std::u16string_view(p, n);
     }
   }
+  String text;
+  int caret = 0;
+  const bool changed = ReplacedText(value, text, caret);
+  if (locked) GlobalUnlock(mem);
   CloseClipboard();
-  ReplaceSelection(text);
+  if (changed) ApplyText(text, caret);
 }
 
 bool TCustomEdit::WantsKey(WORD key) const {
@@ -325,13 +449,13 @@ void TCustomEdit::KeyDown(WORD& key, TShiftState shift) {
   if (key == 0) return;
   bool ext = shift.Contains(ssShift);
   switch (key) {
-    case VK_LEFT: MoveCaret(FCaret - 1, ext); key = 0; break;
-    case VK_RIGHT: MoveCaret(FCaret + 1, ext); key = 0; break;
+    case VK_LEFT: MoveCaret(PrevCharPos(FCaret), ext); key = 0; break;
+    case VK_RIGHT: MoveCaret(NextCharPos(FCaret), ext); key = 0; break;
     case VK_HOME: MoveCaret(0, ext); key = 0; break;
     case VK_END: MoveCaret(int(FText.size()), ext); key = 0; break;
     case VK_DELETE:
       if (!FReadOnly) {
-        if (SelLength() == 0 && FCaret < int(FText.size())) FCaret = FCaret + 1;
+        if (SelLength() == 0 && FCaret < int(FText.size())) FCaret = NextCharPos(FCaret);
         if (shift.Contains(ssShift)) CutToClipboard();
         else ClearSelection();
       }
@@ -356,7 +480,7 @@ void TCustomEdit::KeyPress(char16_t& key) {
     case 24: CutToClipboard(); break;         // Ctrl+X
     case 8:                                   // Backspace
       if (!FReadOnly) {
-        if (SelLength() == 0 && FCaret > 0) FAnchor = FCaret - 1;
+        if (SelLength() == 0 && FCaret > 0) FAnchor = PrevCharPos(FCaret);
         ClearSelection();
       }
       break;
@@ -377,8 +501,13 @@ void TCustomEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y
 }
 
 void TCustomEdit::MouseMove(TShiftState shift, int x, int y) {
-  if (FSelecting && shift.Contains(ssLeft)) MoveCaret(CharAt(x), true);
-  else FSelecting = false;
+  if (FSelecting && shift.Contains(ssLeft)) {
+    // Dragged past the left edge: the selection grows a character to the left.
+    if (x < kTextInset && FFirstVisible > 0) MoveCaret(PrevCharPos(FFirstVisible), true);
+    else MoveCaret(CharAt(x), true);
+  } else {
+    FSelecting = false;
+  }
   TCustomControl::MouseMove(shift, x, y);
 }
 

@@ -1,13 +1,16 @@
 // Standard controls: TCustomLabel/TLabel (text painted on the parent, with an
 // accelerator that focuses another control), TCustomEdit/TEdit (a single-line
-// edit with caret, selection and the clipboard) and TButton (a push button
-// that may be the default or the cancel button of its form and close a modal
-// form with its ModalResult).
+// edit with caret, selection and the clipboard; it measures only the part of
+// its text that shows, so long texts cost what they show) and TButton (a push
+// button that may be the default or the cancel button of its form and close a
+// modal form with its ModalResult).
 #pragma once
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
+#include "platform/gfx/Text.h"
 #include "platform/vcl/Controls.h"
 
 namespace qx {
@@ -100,10 +103,22 @@ class TCustomEdit : public TCustomControl {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void DoEnter() override;
+  // The text as shown (PasswordChar in place of every unit).
   String DisplayText() const;
+  // The caret index nearest to x (client coordinates): a code point and
+  // cluster boundary among the characters that show.
   int CharAt(int x) const;
+  // The x (client coordinates) of the caret before `index`; left of the text
+  // area for characters scrolled out on the left, right of it for those past
+  // the right edge.
   int TextX(int index) const;
   void MoveCaret(int pos, bool extend);
+  // Scrolls so that the caret shows.
+  void ScrollToCaret();
+  // The caret positions one character before and after `index` (a surrogate
+  // pair is one character).
+  int PrevCharPos(int index) const;
+  int NextCharPos(int index) const;
   void ReplaceSelection(const String& value);
   void SetTextInternal(const String& value);
 
@@ -114,9 +129,39 @@ class TCustomEdit : public TCustomControl {
   bool FModified = false;
   int FCaret = 0;
   int FAnchor = 0;
-  int FScroll = 0;
+  // The first character that shows at the left of the text area.
+  int FFirstVisible = 0;
   bool FSelecting = false;
   bool FInternalChange = false;
+
+ private:
+  // The part of the text that shows: from FFirstVisible as far as the text
+  // area is wide, shaped once with its caret offsets. Rebuilt when the text,
+  // the font, the password character, the scroll position or the width change.
+  struct TShownText {
+    bool Valid = false;
+    size_t TextVersion = 0;
+    int First = 0;
+    int Width = 0;
+    char16_t PasswordChar = 0;
+    TFontDesc Font;
+    String Text;
+    TTextRuler Ruler;
+  };
+  const TShownText& Shown() const;
+  // The units of the display text in [from, to).
+  String DisplaySpan(size_t from, size_t to) const;
+  // The first visible character that puts the caret before `caret` at the
+  // right edge of the text area.
+  int FirstToShow(int caret) const;
+  // The text with the selection replaced by `value` (line breaks dropped,
+  // MaxLength applied) and the caret after the value; false when nothing
+  // would change.
+  bool ReplacedText(std::u16string_view value, String& text, int& caret) const;
+  void ApplyText(const String& text, int caret);
+
+  size_t FTextVersion = 0;
+  mutable TShownText FShown;
 };
 
 class TEdit : public TCustomEdit {

@@ -52,11 +52,12 @@ int DrawText(HDC dc, const char16_t* text, int count, RECT* rect, UINT format) {
   if (flags & DT_CALCRECT) return CalcTextRect(font, s, *rect, format);
 
   TCanvasTarget t;
-  if (!t.Open(dc)) return LayoutText(font, s, *rect, format).Result;  // nothing to draw on
+  if (!t.Open(dc)) return LayoutVisibleText(font, s, *rect, format, TRect{}).Result;  // nothing to draw on
   // Clamped corner by corner (not reordered: an inverted rectangle shows nothing).
   const TRect surfaceRect{detail::ClampCoord(rect->Left) + t.Offset.X, detail::ClampCoord(rect->Top) + t.Offset.Y,
                           detail::ClampCoord(rect->Right) + t.Offset.X, detail::ClampCoord(rect->Bottom) + t.Offset.Y};
-  const TDrawTextLayout layout = LayoutText(font, s, surfaceRect, format);
+  // Only what the clip lets through is laid out.
+  const TDrawTextLayout layout = LayoutVisibleText(font, s, surfaceRect, format, t.Clip.Bounds());
   const TRect limit = (flags & DT_NOCLIP) ? Unbounded() : layout.ClipRect;
   if (d->State.BkMode == OPAQUE) {
     TRegion boxes;
@@ -83,9 +84,7 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const char
   const String s = TextOf(text, text ? int(count) : 0);
   const TFontDesc font = SelectedFont(*d);
   const TPoint p = t.ToSurface(x, y);
-  const TSize extent = TextExtent(font, s);
   TRect limit = Unbounded();
-  TRect box{p.X, p.Y, p.X + extent.cx, p.Y + extent.cy};
   if (rect) {
     const TRect r = t.ToSurface(*rect);
     if (options & ETO_OPAQUE)
@@ -93,7 +92,8 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const char
     if (options & ETO_CLIPPED) limit = r;
   }
   if (d->State.BkMode == OPAQUE && !(rect && (options & ETO_OPAQUE))) {
-    TRegion back(box);
+    const TSize extent = TextExtent(font, s);  // measured only when the box is filled
+    TRegion back(TRect{p.X, p.Y, p.X + extent.cx, p.Y + extent.cy});
     back.Intersect(limit);
     detail::PaintRegion(t, std::move(back), detail::ColorRefToColor32(d->State.BkColor), R2_COPYPEN);
   }

@@ -297,3 +297,106 @@ TEST_F(DrawTextTest, DrawnInkStaysInsideTheMeasuredRectangle) {
   EXPECT_LE(ink.Bottom, measured.Bottom);
   EXPECT_GE(measured.Height(), 4 * H);
 }
+
+namespace {
+
+// Many paragraphs; the first one is a line of more than 20,000 characters.
+String LongText() {
+  static const char* const words[] = {"lorem", "ipsum", "AVA", "Wavy", "office", "to", "确定", "x&y", "tab\there"};
+  String text;
+  for (int i = 0; i < 4000; ++i) {
+    text += U8(words[(i * 7 + i / 11) % 9]);
+    text += i % 37 == 36 ? u"\r\n" : u" ";
+    if (i == 3) text += String(20000, u'W') + u"\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+TEST_F(DrawTextTest, PaintingLaysOutOnlyWhatShowsAndDrawsTheSame) {
+  const String text = LongText();
+  const TRect box{-30, 15, 190, 110};
+  const unsigned cases[] = {
+      0,
+      DT_CENTER,
+      DT_RIGHT | DT_EXPANDTABS,
+      DT_WORDBREAK,
+      DT_WORDBREAK | DT_CENTER | DT_EDITCONTROL | DT_END_ELLIPSIS,
+      DT_SINGLELINE | DT_CENTER | DT_VCENTER,
+      DT_SINGLELINE | DT_END_ELLIPSIS,
+      DT_NOCLIP | DT_RIGHT,
+  };
+  TBitmap32 full(200, 120);
+  TBitmap32 shown(200, 120);
+  const TRect clip{10, 20, 180, 100};
+  for (unsigned flags : cases) {
+    for (TBitmap32* b : {&full, &shown}) {
+      b->ResetClipRect();
+      b->Clear(kWhite);
+      b->SetClipRect(clip);
+    }
+    const TDrawTextLayout all = LayoutText(FFont, text, box, flags);
+    PaintTextLayout(full, FFont, all, clBlack32);
+    TRect r = box;
+    EXPECT_EQ(DrawText(shown, FFont, text, r, flags, clBlack32), all.Result) << flags;
+    const TDrawTextLayout visible = LayoutVisibleText(FFont, text, box, flags, clip);
+    EXPECT_LE(visible.Lines.size(), size_t(clip.Height() / H + 3)) << flags;
+    size_t glyphs = 0;
+    for (const TTextLine& line : visible.Lines) glyphs += line.Glyphs.size();
+    EXPECT_LT(glyphs, 12000u) << flags;  // the long line comes in pieces near the area only
+    bool same = true;
+    for (int y = 0; y < 120 && same; ++y)
+      for (int x = 0; x < 200 && same; ++x) same = full.Pixel(x, y) == shown.Pixel(x, y);
+    EXPECT_TRUE(same) << flags;
+    EXPECT_FALSE(InkBounds(shown, kWhite).IsEmpty()) << flags;
+  }
+}
+
+TEST_F(DrawTextTest, VisibleTextLengthKeepsEverythingThatShows) {
+  const String text = LongText();
+  const TRect box{0, 0, 200, 120};
+  const struct {
+    unsigned Flags;
+    bool Shortened;
+  } cases[] = {
+      {0, true},
+      {DT_WORDBREAK | DT_CENTER, true},
+      {DT_WORDBREAK | DT_EXPANDTABS | DT_END_ELLIPSIS, true},
+      {DT_SINGLELINE, false},                                  // one line: all of it counts
+      {DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS, false},  // the last line shown depends on the rest
+  };
+  TBitmap32 whole(200, 120);
+  TBitmap32 part(200, 120);
+  for (const auto& c : cases) {
+    const size_t length = VisibleTextLength(FFont, text, box, c.Flags, box);
+    if (c.Shortened) EXPECT_LT(length, text.size() * 3 / 4) << c.Flags;
+    else EXPECT_EQ(length, text.size()) << c.Flags;
+    whole.Clear(kWhite);
+    part.Clear(kWhite);
+    TRect r = box;
+    DrawText(whole, FFont, text, r, c.Flags, clBlack32);
+    r = box;
+    DrawText(part, FFont, text.substr(0, length), r, c.Flags, clBlack32);
+    bool same = true;
+    for (int y = 0; y < 120 && same; ++y)
+      for (int x = 0; x < 200 && same; ++x) same = whole.Pixel(x, y) == part.Pixel(x, y);
+    EXPECT_TRUE(same) << c.Flags;
+  }
+  // Nothing shows in an empty area.
+  EXPECT_EQ(VisibleTextLength(FFont, text, box, 0, TRect{}), 0u);
+}
+
+TEST_F(DrawTextTest, EditControlBreaksAVeryLongWordIntoFullLines) {
+  const String word(30000, u'7');
+  const int width = W("0123456789") + 1;  // ten digits a line
+  const TDrawTextLayout layout =
+      LayoutText(FFont, word, TRect{0, 0, width, 1 << 20}, DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+  ASSERT_EQ(layout.Lines.size(), 3000u);
+  String joined;
+  for (const TTextLine& line : layout.Lines) {
+    EXPECT_EQ(line.Text.size(), 10u);
+    joined += line.Text;
+  }
+  EXPECT_EQ(joined, word);
+}

@@ -1,6 +1,10 @@
-// Font resolution, metrics, CJK fallback, the glyph cache and the text
-// methods of TBitmap32. The suite's fonts.conf pins DejaVu and WenQuanYi.
+// Font resolution, metrics, CJK fallback, the glyph cache, shaping in pieces,
+// caret rulers, very wide lines and the text methods of TBitmap32. The
+// suite's fonts.conf pins DejaVu and WenQuanYi.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
 
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/FontMatch.h"
@@ -279,4 +283,126 @@ TEST(Bitmap32Text, AliasedRenderingHasOnlyFullCoverage) {
     }
   EXPECT_GT(black, 20);
   EXPECT_EQ(grey, 0);
+}
+
+namespace {
+
+// Kerning pairs and ligatures all along: a long run of it shows any cut
+// between pieces that changes a glyph or an advance.
+String KerningRun(size_t units) {
+  static const char16_t kPattern[] = u"AVATawayfi Yo.";
+  String s;
+  for (size_t i = 0; i < units; ++i) s += kPattern[i % 14];
+  return s;
+}
+
+struct TShapedAll {
+  std::vector<std::tuple<uint32_t, uint32_t, int32_t, int32_t>> Glyphs;  // glyph, cluster, advance, offset
+  std::vector<int32_t> Units;
+  int64_t Advance = 0;
+  size_t Pieces = 0;
+};
+
+TShapedAll ShapeAll(const detail::TFontSet& fonts, const String& text, size_t pieceUnits) {
+  TShapedAll out;
+  out.Units.assign(text.size(), 0);
+  detail::ShapePieces(
+      fonts, text, 0, text.size(),
+      [&](const detail::TShapedPiece& piece) {
+        for (const detail::TShapedGlyph& g : piece.Glyphs) out.Glyphs.emplace_back(g.Glyph, g.Cluster, g.XAdvance, g.XOffset);
+        std::copy(piece.UnitAdvance.begin(), piece.UnitAdvance.end(), out.Units.begin() + ptrdiff_t(piece.Start));
+        out.Advance += piece.Advance;
+        ++out.Pieces;
+        return true;
+      },
+      nullptr, pieceUnits);
+  return out;
+}
+
+}  // namespace
+
+TEST(TextEngine, LongRunsShapedInPiecesEqualTheRunShapedWhole) {
+  const detail::TFontSet fonts(Font("Tahoma"));
+  const String text = KerningRun(3 * detail::kShapePieceUnits + 123) + U8("确定") + KerningRun(5000);
+  const TShapedAll pieces = ShapeAll(fonts, text, detail::kShapePieceUnits);
+  const TShapedAll whole = ShapeAll(fonts, text, 2 * text.size());  // runs never cut
+  EXPECT_EQ(whole.Pieces, 3u);  // Latin, CJK, Latin
+  EXPECT_GT(pieces.Pieces, whole.Pieces + 3);
+  EXPECT_EQ(pieces.Glyphs, whole.Glyphs);
+  EXPECT_EQ(pieces.Units, whole.Units);
+  EXPECT_EQ(pieces.Advance, whole.Advance);
+
+  // A sink that has seen enough stops the shaping.
+  size_t end = 0;
+  detail::ShapePieces(fonts, text, 0, text.size(), [&](const detail::TShapedPiece& piece) {
+    end = piece.End;
+    return false;
+  });
+  EXPECT_GT(end, 0u);
+  EXPECT_LE(end, detail::kShapePieceUnits + 64);
+}
+
+TEST(TextEngine, RulerHitTestsToTheNearestClusterStart) {
+  const TFontDesc f = Font("Tahoma");
+  // A surrogate pair at 1..2, a base with two combining marks at 4..6.
+  const String text = u"a\U0001F600be\u0301\u0302x";
+  const TTextRuler ruler(f, text);
+  ASSERT_EQ(ruler.Length(), text.size());
+  EXPECT_EQ(ruler.OffsetOf(2), ruler.OffsetOf(1));
+  EXPECT_EQ(ruler.OffsetOf(5), ruler.OffsetOf(4));
+  EXPECT_EQ(ruler.OffsetOf(6), ruler.OffsetOf(4));
+  EXPECT_EQ(ruler.Width(), TextWidth(f, text));
+  const size_t starts[] = {0, 1, 3, 4, 7, 8};
+  for (int64_t x = -3; x <= ruler.Width() + 3; ++x) {
+    const size_t hit = ruler.IndexAt(x);
+    EXPECT_NE(std::find(std::begin(starts), std::end(starts), hit), std::end(starts)) << x;
+    for (size_t s : starts) {
+      const int64_t mine = std::abs(ruler.OffsetOf(hit) - x);
+      const int64_t other = std::abs(ruler.OffsetOf(s) - x);
+      EXPECT_TRUE(mine < other || (mine == other && hit <= s)) << "x " << x << " hit " << hit << " start " << s;
+    }
+  }
+  std::vector<int> offsets(text.size() + 1);
+  for (size_t i = 0; i <= text.size(); ++i) offsets[i] = int(ruler.OffsetOf(i));
+  EXPECT_EQ(TextCaretOffsets(f, text), offsets);
+}
+
+TEST(TextEngine, RulerOfALongTextFindsEveryCharacter) {
+  const TFontDesc f = Font("Tahoma");
+  const String text = KerningRun(20000);
+  const TTextRuler ruler(f, text);
+  ASSERT_EQ(ruler.Length(), text.size());
+  for (size_t i = 0; i <= text.size(); i += 997) {
+    const size_t hit = ruler.IndexAt(ruler.OffsetOf(i));
+    EXPECT_EQ(ruler.OffsetOf(hit), ruler.OffsetOf(i)) << i;
+    EXPECT_LE(hit, i) << i;
+  }
+  EXPECT_EQ(ruler.IndexAt(ruler.Width() + 100), text.size());
+  // Measuring as far as a width stops soon after it.
+  const TTextRuler part(f, text, 300);
+  EXPECT_LT(part.Length(), text.size());
+  EXPECT_GT(part.Width(), 300);
+  EXPECT_EQ(part.OffsetOf(100), ruler.OffsetOf(100));
+}
+
+TEST(TextEngine, WidthOfALineWiderThan2To25PixelsDoesNotOverflow) {
+  // At a 1024-pixel em 40,000 'W's are some 40 million pixels wide: past 2^31
+  // in 26.6 fixed point.
+  const TFontDesc big = Font("Tahoma", -1024);
+  const String line(40000, u'W');
+  const int one = TextWidth(big, u"W");
+  const TSize extent = TextExtent(big, line);
+  EXPECT_GT(extent.cx, 1 << 25);
+  EXPECT_EQ(extent.cx, 40 * TextWidth(big, String(1000, u'W')));
+
+  // Right-aligned in a small box, its last letter shows at the right.
+  const int height = GetFontMetrics(big).Height;
+  TBitmap32 bmp(one + 200, height);
+  bmp.Clear(kWhite);
+  TRect r{0, 0, bmp.Width(), height};
+  DrawText(bmp, big, line, r, DT_SINGLELINE | DT_RIGHT | DT_NOPREFIX, clBlack32);
+  const TRect ink = InkBounds(bmp, kWhite);
+  ASSERT_FALSE(ink.IsEmpty());
+  EXPECT_GE(ink.Right, bmp.Width() - one / 10);
+  EXPECT_GT(ink.Height(), height / 2);
 }

@@ -1,4 +1,5 @@
-// TEdit: typing, caret movement, selection, editing keys, limits and the clipboard.
+// TEdit: typing, caret movement, selection, editing keys, limits, the
+// clipboard, and long texts (clicks, scrolling, large pastes).
 #include "VclTestSupport.h"
 #include "platform/win/Clipboard.h"
 
@@ -33,6 +34,11 @@ struct TEditTest : TVclTest {
     Headless().KeyDown(VK_CONTROL);
     Headless().KeyPress(UINT(letter));
     Headless().KeyUp(VK_CONTROL);
+  }
+  // A single click in the edit (time passes first, so it is never a double click).
+  void Click(int x) {
+    Headless().AdvanceClock(1000);
+    ClickAt(Edit, x, 10);
   }
 };
 
@@ -126,6 +132,110 @@ TEST_F(TEditTest, ClickPlacesTheCaretAndTheEditPaintsItsText) {
   for (int x = 4; x < 40 && !ink; ++x)
     for (int y = 4; y < 17 && !ink; ++y) ink = Intensity(PixelAt(Edit, x, y)) < 100;
   EXPECT_TRUE(ink);
+}
+
+// Long texts: a click lands on the character boundary nearest to it, never
+// inside a surrogate pair or between a letter and its combining marks.
+TEST_F(TEditTest, ClickInALongTextLandsOnTheNearestCharacterBoundary) {
+  // Boundaries 0 1 2 | 4 5 | 8 9: a pair at 2..3, 'e' with two marks at 5..7.
+  const String head = u"ab\U0001F600ce\u0301\u0302f";
+  String filler;
+  for (int i = 0; filler.size() < 20000; ++i) filler += i % 5 ? u"word " : u"\U0001F600x\u0301 ";
+  Edit->SetText(head + filler);
+  Pump();
+  const TFontDesc font = Edit->Font()->Desc();
+  const size_t boundaries[] = {0, 1, 2, 4, 5, 8, 9};
+  std::vector<int> xs;
+  for (size_t b : boundaries) xs.push_back(4 + TextWidth(font, head.substr(0, b)));
+  for (int x = 2; x < xs.back() + 2; ++x) {
+    Click(x);
+    // The boundary whose x is nearest, the first one on a tie.
+    size_t nearest = 0;
+    for (size_t k = 1; k < std::size(boundaries); ++k)
+      if (std::abs(xs[k] - x) < std::abs(xs[nearest] - x)) nearest = k;
+    EXPECT_EQ(Edit->CaretPos(), int(boundaries[nearest])) << "x " << x;
+  }
+}
+
+TEST_F(TEditTest, ClickAfterScrollingToTheEndOfALongText) {
+  String text;
+  while (text.size() < 20000) text += u"lorem ipsum ";
+  text += u"WWWWWWWWWW";
+  Edit->SetText(text);
+  Press(VK_END);
+  Pump();
+  const int w = TextWidth(Edit->Font()->Desc(), u"W");
+  const int len = int(text.size());
+  // The end shows: a click near the right edge lands among the last W's, and
+  // one W further left lands one character earlier.
+  Click(150 - 4 - 2 * w);
+  const int caret = Edit->CaretPos();
+  EXPECT_GE(caret, len - 10);
+  EXPECT_LT(caret, len);
+  Click(150 - 4 - 3 * w);
+  EXPECT_EQ(Edit->CaretPos(), caret - 1);
+  // Home scrolls back to the start.
+  Press(VK_HOME);
+  Click(4 + TextWidth(Edit->Font()->Desc(), u"lorem") + 1);
+  EXPECT_EQ(Edit->CaretPos(), 5);
+}
+
+// Arrows, Backspace and Delete take a surrogate pair as one character, so
+// editing never leaves half of one behind.
+TEST_F(TEditTest, KeysStepOverSurrogatePairs) {
+  const struct {
+    const char16_t* Keys;  // L left, R right, B backspace, D delete, H home
+    const char16_t* Text;
+    int Caret;
+  } cases[] = {
+      {u"L", u"a\U0001F600b", 3},
+      {u"LL", u"a\U0001F600b", 1},
+      {u"LB", u"ab", 1},
+      {u"HRD", u"ab", 1},
+      {u"HRR", u"a\U0001F600b", 3},
+  };
+  for (const auto& c : cases) {
+    Edit->Clear();
+    Edit->SetText(u"a\U0001F600b");  // the caret goes to the end
+    for (const char16_t* k = c.Keys; *k; ++k) {
+      switch (*k) {
+        case u'L': Press(VK_LEFT); break;
+        case u'R': Press(VK_RIGHT); break;
+        case u'H': Press(VK_HOME); break;
+        case u'B': Headless().Type(u"\b"); break;
+        case u'D': Press(VK_DELETE); break;
+      }
+    }
+    EXPECT_EQ(Edit->Text(), c.Text) << ToUtf8(c.Keys);
+    EXPECT_EQ(Edit->CaretPos(), c.Caret) << ToUtf8(c.Keys);
+  }
+  // MaxLength never keeps the first half of a pair.
+  Edit->SetText(u"");
+  Edit->SetMaxLength(2);
+  SetClipboardString(u"a\U0001F600");
+  Ctrl('V');
+  EXPECT_EQ(Edit->Text(), u"a");
+}
+
+TEST_F(TEditTest, PasteOfALargeTextLandsWholeAndShowsItsEnd) {
+  String text;
+  String expected;
+  for (int i = 0; expected.size() < 2000000; ++i) {
+    const String line = u"line " + FromUtf8(std::to_string(i)) + u" of a large text";
+    text += line + u"\r\n";
+    expected += line;
+  }
+  text += u"END";
+  expected += u"END";
+  SetClipboardString(text);
+  Ctrl('V');
+  Pump();
+  EXPECT_EQ(Edit->Text(), expected);
+  EXPECT_EQ(Edit->CaretPos(), int(expected.size()));
+  EXPECT_EQ(Changes, 1);
+  // The view followed the caret: the left edge shows the last characters.
+  Click(4);
+  EXPECT_GT(Edit->CaretPos(), int(expected.size()) - 40);
 }
 
 }  // namespace
