@@ -17,7 +17,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ObjectText.h"
 #include "platform/vcl/StdReg.h"
-#include "platform/win/backends/headless/HeadlessScreen.h"
+#include "platform/win/HeadlessDriver.h"
 
 using namespace qx;
 

@@ -11,37 +11,38 @@ using namespace detail;
 namespace {
 
 void Invert() {
-  auto& sys = Sys();
-  if (!Wnd(sys.CaretWindow)) return;
-  HDC dc = GetDCEx(sys.CaretWindow, nullptr, DCX_CACHE);
+  auto& caret = CaretState();
+  HWND window = caret.Window();
+  if (!Wnd(window)) return;
+  HDC dc = GetDCEx(window, nullptr, DCX_CACHE);
   if (!dc) return;
-  RECT r = Bounds(sys.CaretPos.X, sys.CaretPos.Y, sys.CaretSize.cx, sys.CaretSize.cy);
+  RECT r = Bounds(caret.Pos().X, caret.Pos().Y, caret.Size().cx, caret.Size().cy);
   InvertRect(dc, &r);
-  ReleaseDC(sys.CaretWindow, dc);
-  sys.CaretOn = !sys.CaretOn;
+  ReleaseDC(window, dc);
+  caret.Flip();
 }
 
 void Off() {
-  if (Sys().CaretOn) Invert();
+  if (CaretState().Inverted()) Invert();
 }
 
 void StopBlink() {
-  auto& sys = Sys();
-  if (sys.CaretTimer) KillTimer(nullptr, sys.CaretTimer);
-  sys.CaretTimer = 0;
+  auto& caret = CaretState();
+  if (caret.Timer()) KillTimer(nullptr, caret.Timer());
+  caret.SetTimer(0);
 }
 
 void StartBlink() {
-  auto& sys = Sys();
   StopBlink();
-  sys.CaretTimer = SetTimer(nullptr, 0, sys.CaretBlink, [](HWND, UINT, UINT_PTR, DWORD) {
-    auto& s = Sys();
-    if (!Wnd(s.CaretWindow)) {
+  auto& caret = CaretState();
+  caret.SetTimer(SetTimer(nullptr, 0, caret.BlinkTime(), [](HWND, UINT, UINT_PTR, DWORD) {
+    const auto& c = CaretState();
+    if (!Wnd(c.Window())) {
       DestroyCaret();
       return;
     }
-    if (s.CaretHide == 0 && !s.CaretOffForPaint) Invert();
-  });
+    if (c.Shown() && !c.OffForPaint()) Invert();
+  }));
 }
 
 }  // namespace
@@ -49,17 +50,17 @@ void StartBlink() {
 namespace detail {
 
 void CaretBeforePaint(HWND window) {
-  auto& sys = Sys();
-  if (sys.CaretWindow != window || !sys.CaretOn) return;
+  auto& caret = CaretState();
+  if (caret.Window() != window || !caret.Inverted()) return;
   Invert();
-  sys.CaretOffForPaint = true;
+  caret.SetOffForPaint(true);
 }
 
 void CaretAfterPaint(HWND window) {
-  auto& sys = Sys();
-  if (sys.CaretWindow != window || !sys.CaretOffForPaint) return;
-  sys.CaretOffForPaint = false;
-  if (sys.CaretHide == 0 && !sys.CaretOn) Invert();
+  auto& caret = CaretState();
+  if (caret.Window() != window || !caret.OffForPaint()) return;
+  caret.SetOffForPaint(false);
+  if (caret.Shown() && !caret.Inverted()) Invert();
 }
 
 }  // namespace detail
@@ -67,54 +68,46 @@ void CaretAfterPaint(HWND window) {
 BOOL CreateCaret(HWND window, HBITMAP, int width, int height) {
   if (!Wnd(window)) return FALSE;
   DestroyCaret();
-  auto& sys = Sys();
-  sys.CaretWindow = window;
-  sys.CaretSize = {width > 0 ? width : GetSystemMetrics(SM_CXBORDER), height > 0 ? height : GetSystemMetrics(SM_CYBORDER)};
-  sys.CaretPos = {0, 0};
-  sys.CaretHide = 1;
-  sys.CaretOn = false;
+  CaretState().Create(window, {width > 0 ? width : GetSystemMetrics(SM_CXBORDER),
+                               height > 0 ? height : GetSystemMetrics(SM_CYBORDER)});
   return TRUE;
 }
 
 BOOL DestroyCaret() {
   if (!SysExists()) return FALSE;
-  auto& sys = Sys();
-  if (!sys.CaretWindow) return FALSE;
+  if (!CaretState().Window()) return FALSE;
   Off();
   StopBlink();
-  sys.CaretWindow = nullptr;
-  sys.CaretOn = false;
-  sys.CaretOffForPaint = false;
-  sys.CaretHide = 1;
+  CaretState().Clear();
   return TRUE;
 }
 
 BOOL ShowCaret(HWND window) {
-  auto& sys = Sys();
-  if (!sys.CaretWindow || (window && window != sys.CaretWindow) || sys.CaretHide == 0) return FALSE;
-  if (--sys.CaretHide == 0) {
-    if (!sys.CaretOn && !sys.CaretOffForPaint) Invert();
+  auto& caret = CaretState();
+  if (!caret.Window() || (window && window != caret.Window()) || caret.Shown()) return FALSE;
+  if (caret.Show()) {
+    if (!caret.Inverted() && !caret.OffForPaint()) Invert();
     StartBlink();
   }
   return TRUE;
 }
 
 BOOL HideCaret(HWND window) {
-  auto& sys = Sys();
-  if (!sys.CaretWindow || (window && window != sys.CaretWindow)) return FALSE;
-  ++sys.CaretHide;
+  auto& caret = CaretState();
+  if (!caret.Window() || (window && window != caret.Window())) return FALSE;
+  caret.Hide();
   Off();
   StopBlink();
   return TRUE;
 }
 
 BOOL SetCaretPos(int x, int y) {
-  auto& sys = Sys();
-  if (!sys.CaretWindow) return FALSE;
-  if (sys.CaretPos == TPoint{x, y}) return TRUE;
+  auto& caret = CaretState();
+  if (!caret.Window()) return FALSE;
+  if (caret.Pos() == TPoint{x, y}) return TRUE;
   Off();
-  sys.CaretPos = {x, y};
-  if (sys.CaretHide == 0 && !sys.CaretOffForPaint) {
+  caret.SetPos({x, y});
+  if (caret.Shown() && !caret.OffForPaint()) {
     Invert();
     StartBlink();  // a moved caret shows at once and blinks from there
   }
@@ -122,17 +115,17 @@ BOOL SetCaretPos(int x, int y) {
 }
 
 BOOL GetCaretPos(POINT* point) {
-  if (!point || !Sys().CaretWindow) return FALSE;
-  *point = Sys().CaretPos;
+  if (!point || !CaretState().Window()) return FALSE;
+  *point = CaretState().Pos();
   return TRUE;
 }
 
-UINT GetCaretBlinkTime() { return Sys().CaretBlink; }
+UINT GetCaretBlinkTime() { return CaretState().BlinkTime(); }
 
 BOOL SetCaretBlinkTime(UINT ms) {
-  auto& sys = Sys();
-  sys.CaretBlink = ms ? ms : 530;
-  if (sys.CaretTimer) StartBlink();
+  auto& caret = CaretState();
+  caret.SetBlinkTime(ms);
+  if (caret.Timer()) StartBlink();
   return TRUE;
 }
 

@@ -54,10 +54,10 @@ void FreeHanded() {
 
 // The back end's clipboard (the window system starts on first use).
 bool BackendGet(String& text) {
-  return detail::Sys().Backend().GetClipboardText(text);
+  return detail::Backend().GetClipboardText(text);
 }
 
-void BackendSet(const String& text) { detail::Sys().Backend().SetClipboardText(text); }
+void BackendSet(const String& text) { detail::Backend().SetClipboardText(text); }
 
 HGLOBAL BlockOf(const void* data, size_t bytes) {
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, bytes);

@@ -1,7 +1,9 @@
 // DefWindowProc: the default behaviour at the bottom of every procedure chain,
 // including the non-client protocol (frame size, hit testing, frame painting,
-// non-client mouse messages, system commands, position changes).
+// non-client mouse messages, system commands, position changes). Each family of
+// messages has its own function; DefWindowProc asks them in turn.
 #include <algorithm>
+#include <optional>
 
 #include "platform/win/DeviceContext.h"
 #include "platform/win/DropHandle.h"
@@ -42,7 +44,7 @@ int SetCursorByHit(TWnd* w, int hit, UINT mouseMessage) {
         MessageBeep(0);
         // A click on a window disabled by its modal popup brings the popup forward.
         TWnd* top = TopLevelOf(w);
-        for (TWnd* t : Sys().ZOrder()) {
+        for (TWnd* t : WindowTable().ZOrder()) {
           if (t->Owner == top->Handle && (t->Style & WS_VISIBLE) && !(t->Style & WS_DISABLED)) {
             ActivateWindow(t, WA_ACTIVE);
             break;
@@ -77,7 +79,7 @@ LRESULT SysCommand(TWnd* w, WPARAM wParam, LPARAM lParam) {
     case SC_MOVE:
     case SC_SIZE: {
       TPoint start{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (lParam == 0) start = Sys().CursorPos;
+      if (lParam == 0) start = PointerState().Position();
       RunMoveSizeLoop(w, UINT(wParam), start);
       return 0;
     }
@@ -115,19 +117,21 @@ void PrintWindowInto(TWnd* w, HDC dc, LPARAM flags) {
   RestoreDC(dc, saved);
 }
 
-}  // namespace
+// Invalidates the non-client area so the frame is painted again.
+void InvalidateFrame(TWnd* w) {
+  TRegion frame(Bounds(0, 0, w->Rect.Width(), w->Rect.Height()));
+  frame.Subtract(w->Client);
+  if (!frame.IsEmpty()) InvalidateInternal(w, &frame, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
+}
 
-LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  TWnd* w = Wnd(window);
-  if (!w) return 0;
-  auto& sys = Sys();
+// Each family answers the messages it handles and nothing for the others.
+using TDefault = std::optional<LRESULT>;
+
+// The frame: client area inside the frame (WM_NCCALCSIZE), hit testing, painting
+// and the active look.
+TDefault DefFrame(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_NCCREATE: {
-      auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-      if (cs && cs->lpszName) w->Text = cs->lpszName;
-      return TRUE;
-    }
-    case WM_NCCALCSIZE: {
+    case WM_NCCALCSIZE:
       if (wParam) {
         auto* p = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
         if (p) DeflateByFrame(w, p->rgrc[0]);
@@ -135,9 +139,9 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         DeflateByFrame(w, *r);
       }
       return 0;
-    }
     case WM_NCHITTEST: return DefaultHitTest(w, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCPAINT: {
+      HWND window = w->Handle;
       HDC dc = GetWindowDC(window);
       if (dc) {
         DefaultFramePaint(w, dc);
@@ -145,12 +149,43 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
-    case WM_NCACTIVATE: {
-      TRegion frame(Bounds(0, 0, w->Rect.Width(), w->Rect.Height()));
-      frame.Subtract(w->Client);
-      if (!frame.IsEmpty()) InvalidateInternal(w, &frame, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
-      return TRUE;
-    }
+    case WM_NCACTIVATE: InvalidateFrame(w); return TRUE;
+    default: return std::nullopt;
+  }
+}
+
+// Presses on the frame: the caption moves, the borders size, the caption buttons
+// are tracked until release; a double click on the caption maximises or restores.
+TDefault DefNonClientMouse(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND window = w->Handle;
+  int hit = int(wParam);
+  switch (message) {
+    case WM_NCLBUTTONDOWN:
+      if (hit == HTCAPTION) {
+        TWnd* top = TopLevelOf(w);
+        if (IsTopLevel(w) && top->Handle != FocusState().Active() && !(top->ExStyle & WS_EX_NOACTIVATE))
+          ActivateWindow(top, WA_CLICKACTIVE);
+        if ((w = Wnd(window))) SendTo(w, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
+      } else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) {
+        SendTo(w, WM_SYSCOMMAND, SC_SIZE + WPARAM(hit - HTLEFT + WMSZ_LEFT), lParam);
+      } else if (hit == HTCLOSE || hit == HTMINBUTTON || hit == HTMAXBUTTON) {
+        RunButtonTrackLoop(w, hit);
+      }
+      return 0;
+    case WM_NCLBUTTONDBLCLK:
+      if (hit == HTCAPTION && (w->Style & WS_MAXIMIZEBOX)) {
+        SendTo(w, WM_SYSCOMMAND, (w->Style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+      } else if (hit == HTSYSMENU && (w->Style & WS_SYSMENU)) {
+        SendTo(w, WM_SYSCOMMAND, SC_CLOSE, lParam);
+      }
+      return 0;
+    default: return std::nullopt;
+  }
+}
+
+// Background, painting, printing and WM_SETREDRAW.
+TDefault DefPaint(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
     case WM_ERASEBKGND: {
       HBRUSH brush = w->Class ? w->Class->Info.hbrBackground : nullptr;
       if (!brush) return 0;
@@ -160,10 +195,24 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      if (BeginPaint(window, &ps)) EndPaint(window, &ps);
+      if (BeginPaint(w->Handle, &ps)) EndPaint(w->Handle, &ps);
       return 0;
     }
     case WM_PRINT: PrintWindowInto(w, DcOf(wParam), lParam); return 0;
+    case WM_SETREDRAW: w->Redraw = wParam != 0; return 0;
+    default: return std::nullopt;
+  }
+}
+
+// The window text: taken from CREATESTRUCT, set (a captioned window repaints its
+// frame, a top-level one retitles its native window), read and measured.
+TDefault DefText(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NCCREATE: {
+      auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+      if (cs && cs->lpszName) w->Text = cs->lpszName;
+      return TRUE;
+    }
     case WM_SETTEXT: {
       const auto* text = reinterpret_cast<const char16_t*>(lParam);
       w->Text = text ? String(text) : String();
@@ -184,30 +233,15 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return LRESULT(n);
     }
     case WM_GETTEXTLENGTH: return LRESULT(w->Text.size());
-    case WM_CLOSE: DestroyWindow(window); return 0;
-    case WM_SYSCOMMAND: return SysCommand(w, wParam, lParam);
-    case WM_NCLBUTTONDOWN: {
-      int hit = int(wParam);
-      if (hit == HTCAPTION) {
-        TWnd* top = TopLevelOf(w);
-        if (IsTopLevel(w) && top->Handle != sys.Active && !(top->ExStyle & WS_EX_NOACTIVATE)) ActivateWindow(top, WA_CLICKACTIVE);
-        if ((w = Wnd(window))) SendTo(w, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
-      } else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) {
-        SendTo(w, WM_SYSCOMMAND, SC_SIZE + WPARAM(hit - HTLEFT + WMSZ_LEFT), lParam);
-      } else if (hit == HTCLOSE || hit == HTMINBUTTON || hit == HTMAXBUTTON) {
-        RunButtonTrackLoop(w, hit);
-      }
-      return 0;
-    }
-    case WM_NCLBUTTONDBLCLK: {
-      int hit = int(wParam);
-      if (hit == HTCAPTION && (w->Style & WS_MAXIMIZEBOX)) {
-        SendTo(w, WM_SYSCOMMAND, (w->Style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, lParam);
-      } else if (hit == HTSYSMENU && (w->Style & WS_SYSMENU)) {
-        SendTo(w, WM_SYSCOMMAND, SC_CLOSE, lParam);
-      }
-      return 0;
-    }
+    default: return std::nullopt;
+  }
+}
+
+// Client mouse messages that pass up to the parent (context menu, cursor, mouse
+// activation, wheel) or make another (a right-button release asks for the context menu).
+TDefault DefMouse(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND window = w->Handle;
+  switch (message) {
     case WM_RBUTTONUP: {
       POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       ClientToScreen(window, &pt);
@@ -217,29 +251,57 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CONTEXTMENU:
       if (w->Parent) return SendTo(w->Parent, WM_CONTEXTMENU, wParam, lParam);
       return 0;
-    case WM_SETCURSOR: {
+    case WM_SETCURSOR:
       if (w->Parent) {
-        TWnd* p = w->Parent;
-        if (SendTo(p, WM_SETCURSOR, wParam, lParam)) return TRUE;
+        if (SendTo(w->Parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
         if (!(w = Wnd(window))) return FALSE;
       }
       return SetCursorByHit(w, int16_t(LOWORD(uintptr_t(lParam))), HIWORD(uintptr_t(lParam)));
-    }
-    case WM_MOUSEACTIVATE: {
+    case WM_MOUSEACTIVATE:
       if (w->Parent) {
         LRESULT r = SendTo(w->Parent, WM_MOUSEACTIVATE, wParam, lParam);
         if (r) return r;
         if (!(w = Wnd(window))) return MA_NOACTIVATE;
       }
       return (TopLevelOf(w)->ExStyle & WS_EX_NOACTIVATE) ? MA_NOACTIVATE : MA_ACTIVATE;
-    }
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
       if (w->Parent) return SendTo(w->Parent, message, wParam, lParam);
       return 0;
+    default: return std::nullopt;
+  }
+}
+
+// Keys and the input method: Alt+F4 closes; a composition result becomes one
+// WM_IME_CHAR per character, and each WM_IME_CHAR a WM_CHAR.
+TDefault DefKeyboard(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_F4 && (HIWORD(uintptr_t(lParam)) & 0x2000)) {
+        PostMessage(TopLevelOf(w)->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+      }
+      return 0;
+    case WM_IME_COMPOSITION:
+      if (lParam & kResultString) {
+        String text = KeyboardState().LastComposition();
+        for (char16_t c : text) PostMessage(w->Handle, WM_IME_CHAR, c, 1);
+      }
+      return 0;
+    case WM_IME_CHAR: return SendTo(w, WM_CHAR, wParam, lParam);
+    default: return std::nullopt;
+  }
+}
+
+// The window's life and place: closing, system commands, activation, the
+// position-change messages, leaving modes, session and drop questions.
+TDefault DefWindowState(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND window = w->Handle;
+  switch (message) {
+    case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_SYSCOMMAND: return SysCommand(w, wParam, lParam);
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE && !(w->Style & WS_MINIMIZE) && sys.Active == window) {
-        TWnd* f = Wnd(sys.Focus);
+      if (LOWORD(wParam) != WA_INACTIVE && !(w->Style & WS_MINIMIZE) && FocusState().Active() == window) {
+        TWnd* f = Wnd(FocusState().Focus());
         if (!f || TopLevelOf(f) != w) SetFocus(window);
       }
       return 0;
@@ -258,29 +320,26 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
-    case WM_SYSKEYDOWN:
-      if (wParam == VK_F4 && (HIWORD(uintptr_t(lParam)) & 0x2000)) {
-        PostMessage(TopLevelOf(w)->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
-      }
-      return 0;
     case WM_CANCELMODE:
-      if (sys.Capture == window) ReleaseCapture();
+      if (FocusState().Capture() == window) ReleaseCapture();
       return 0;
-    case WM_IME_COMPOSITION:
-      if (lParam & kResultString) {
-        for (char16_t c : sys.LastComposition) PostMessage(window, WM_IME_CHAR, c, 1);
-      }
-      return 0;
-    case WM_IME_CHAR: return SendTo(w, WM_CHAR, wParam, lParam);
     case WM_DROPFILES: FreeDropHandle(HandleFromId<HDROP>(wParam)); return 0;
-    case WM_SETREDRAW:
-      w->Redraw = wParam != 0;
-      return 0;
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN: return TRUE;
     case WM_GETMINMAXINFO: return 0;
-    default: return 0;
+    default: return std::nullopt;
   }
+}
+
+}  // namespace
+
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  TWnd* w = Wnd(window);
+  if (!w) return 0;
+  for (auto family : {DefFrame, DefNonClientMouse, DefPaint, DefText, DefMouse, DefKeyboard, DefWindowState}) {
+    if (TDefault answer = family(w, message, wParam, lParam)) return *answer;
+  }
+  return 0;
 }
 
 }  // namespace qx

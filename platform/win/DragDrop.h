@@ -2,7 +2,7 @@
 // WS_EX_ACCEPTFILES style) receives WM_DROPFILES with an HDROP when files are
 // dropped on it or its children; the shell's query calls read the list and
 // DragFinish frees it. The window system makes the HDROP from the back end's
-// drop event (headless: THeadlessScreen::DropFiles; X11: XDND).
+// drop event (headless: THeadlessDriver::DropFiles; X11: XDND).
 #pragma once
 
 #include <vector>

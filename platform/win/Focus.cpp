@@ -12,41 +12,41 @@ using namespace detail;
 namespace detail {
 
 void SetFocusInternal(HWND window) {
-  auto& sys = Sys();
-  HWND old = sys.Focus;
+  auto& focus = FocusState();
+  HWND old = focus.Focus();
   if (old == window) return;
-  sys.Focus = window;
+  focus.SetFocus(window);
   if (TWnd* o = Wnd(old)) SendTo(o, WM_KILLFOCUS, WPARAM(IdFromHandle(window)), 0);
-  if (sys.Focus != window) return;  // moved again meanwhile
+  if (FocusState().Focus() != window) return;  // moved again meanwhile
   if (TWnd* w = Wnd(window)) SendTo(w, WM_SETFOCUS, WPARAM(IdFromHandle(Wnd(old) ? old : nullptr)), 0);
 }
 
 void ActivateWindow(TWnd* w, WORD how) {
-  auto& sys = Sys();
+  auto& focus = FocusState();
   HWND newActive = w ? w->Handle : nullptr;
-  HWND oldActive = Wnd(sys.Active) ? sys.Active : nullptr;
-  if (newActive && newActive == oldActive && sys.AppActive) return;
+  HWND oldActive = Wnd(focus.Active()) ? focus.Active() : nullptr;
+  if (newActive && newActive == oldActive && focus.AppActive()) return;
   if (oldActive && oldActive != newActive) {
     SendTo(Wnd(oldActive), WM_NCACTIVATE, FALSE, LPARAM(IdFromHandle(newActive)));
     SendTo(Wnd(oldActive), WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(oldActive)), LPARAM(IdFromHandle(newActive)));
   }
   if (newActive && !Wnd(newActive)) newActive = nullptr;
-  sys.Active = newActive;
-  bool wasAppActive = sys.AppActive;
-  sys.AppActive = newActive != nullptr;
-  if (wasAppActive != sys.AppActive) {
+  focus.SetActive(newActive);
+  bool wasAppActive = focus.AppActive();
+  focus.SetAppActive(newActive != nullptr);
+  if (wasAppActive != focus.AppActive()) {
     std::vector<HWND> tops;
-    for (TWnd* t : sys.ZOrder()) tops.push_back(t->Handle);
-    for (HWND t : tops) SendTo(Wnd(t), WM_ACTIVATEAPP, sys.AppActive ? TRUE : FALSE, GetCurrentThreadId());
+    for (TWnd* t : WindowTable().ZOrder()) tops.push_back(t->Handle);
+    for (HWND t : tops) SendTo(Wnd(t), WM_ACTIVATEAPP, focus.AppActive() ? TRUE : FALSE, GetCurrentThreadId());
   }
   TWnd* nw = Wnd(newActive);
-  if (!nw || sys.Active != newActive) {
-    if (!sys.AppActive) SetFocusInternal(nullptr);
+  if (!nw || focus.Active() != newActive) {
+    if (!focus.AppActive()) SetFocusInternal(nullptr);
     return;
   }
-  sys.LastActive = newActive;
+  focus.SetLastActive(newActive);
   // The activated window comes to the top of its band.
-  auto& z = sys.ZOrder();
+  const auto& z = WindowTable().ZOrder();
   auto firstOfBand = std::find_if(z.begin(), z.end(), [&](TWnd* t) {
     return (t->ExStyle & WS_EX_TOPMOST) == (nw->ExStyle & WS_EX_TOPMOST);
   });
@@ -57,68 +57,78 @@ void ActivateWindow(TWnd* w, WORD how) {
   SendTo(nw, WM_NCACTIVATE, TRUE, LPARAM(IdFromHandle(oldActive)));
   if (!(nw = Wnd(newActive))) return;
   SendTo(nw, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(newActive)), LPARAM(IdFromHandle(oldActive)));
-  if (!(nw = Wnd(newActive)) || sys.Active != newActive) return;
-  sys.Backend().ActivateNative(newActive);
-  TWnd* f = Wnd(sys.Focus);
+  if (!(nw = Wnd(newActive)) || focus.Active() != newActive) return;
+  Backend().ActivateNative(newActive);
+  TWnd* f = Wnd(focus.Focus());
   if (!f || TopLevelOf(f) != nw) SetFocusInternal((nw->Style & WS_MINIMIZE) ? nullptr : newActive);
 }
 
 void DeactivateApp() {
-  auto& sys = Sys();
-  if (!sys.AppActive && !sys.Active) return;
-  HWND last = sys.Active;
+  auto& focus = FocusState();
+  if (!focus.AppActive() && !focus.Active()) return;
+  HWND last = focus.Active();
   ActivateWindow(nullptr, WA_INACTIVE);
-  if (Wnd(last)) sys.LastActive = last;
+  if (Wnd(last)) focus.SetLastActive(last);
 }
 
-void OnWindowGone(TWnd* w) {
-  auto& sys = Sys();
+namespace {
+
+// The top-level window that goes away was active: its owner, or else the topmost
+// window that can be, takes the activation; with none the application is inactive.
+void PassActivationOn(TWnd* w) {
+  auto& focus = FocusState();
   HWND h = w->Handle;
-  if (sys.Capture == h) {
-    sys.Capture = nullptr;
-    sys.Backend().UngrabPointer();
+  focus.SetActive(nullptr);
+  HWND candidate = nullptr;
+  if (TWnd* o = Wnd(w->Owner); o && (o->Style & WS_VISIBLE) && !(o->Style & WS_DISABLED)) candidate = o->Handle;
+  for (TWnd* t : WindowTable().ZOrder()) {
+    if (candidate) break;
+    if (t != w && !t->Destroying && (t->Style & WS_VISIBLE) && !(t->Style & (WS_DISABLED | WS_MINIMIZE)) &&
+        !(t->ExStyle & WS_EX_NOACTIVATE))
+      candidate = t->Handle;
+  }
+  if (TWnd* c = Wnd(candidate)) {
+    ActivateWindow(c, WA_ACTIVE);
+    return;
+  }
+  bool was = focus.AppActive();
+  focus.SetAppActive(false);
+  if (!was) return;
+  std::vector<HWND> tops;
+  for (TWnd* t : WindowTable().ZOrder()) tops.push_back(t->Handle);
+  for (HWND t : tops) {
+    if (t != h) SendTo(Wnd(t), WM_ACTIVATEAPP, FALSE, GetCurrentThreadId());
+  }
+}
+
+}  // namespace
+
+void OnWindowGone(TWnd* w) {
+  auto& focus = FocusState();
+  HWND h = w->Handle;
+  if (focus.Capture() == h) {
+    focus.SetCapture(nullptr);
+    Backend().UngrabPointer();
     SendTo(w, WM_CAPTURECHANGED, 0, 0);
-    TBackendEvent move;  // where the pointer is counts again, as after ReleaseCapture
+    // Where the pointer is counts again, as after ReleaseCapture.
+    TBackendEvent move;
     move.Type = TBackendEvent::PointerMove;
-    move.Point = sys.CursorPos;
-    sys.RawInput.push_back(move);
+    move.Point = PointerState().Position();
+    MessageQueue().AddRawInput(move);
   }
-  if (sys.Focus == h) sys.Focus = nullptr;
-  if (sys.Active == h && !w->Parent) {
-    sys.Active = nullptr;
-    HWND candidate = nullptr;
-    if (TWnd* o = Wnd(w->Owner); o && (o->Style & WS_VISIBLE) && !(o->Style & WS_DISABLED)) candidate = o->Handle;
-    for (TWnd* t : sys.ZOrder()) {
-      if (candidate) break;
-      if (t != w && !t->Destroying && (t->Style & WS_VISIBLE) && !(t->Style & (WS_DISABLED | WS_MINIMIZE)) &&
-          !(t->ExStyle & WS_EX_NOACTIVATE))
-        candidate = t->Handle;
-    }
-    if (TWnd* c = Wnd(candidate)) {
-      ActivateWindow(c, WA_ACTIVE);
-    } else {
-      bool was = sys.AppActive;
-      sys.AppActive = false;
-      if (was) {
-        std::vector<HWND> tops;
-        for (TWnd* t : sys.ZOrder()) tops.push_back(t->Handle);
-        for (HWND t : tops) {
-          if (t != h) SendTo(Wnd(t), WM_ACTIVATEAPP, FALSE, GetCurrentThreadId());
-        }
-      }
-    }
-  }
-  if (sys.CaretWindow == h) DestroyCaret();
-  if (sys.LastActive == h) sys.LastActive = nullptr;
-  if (sys.MoveSizeWindow == h) sys.MoveSizeWindow = nullptr;
+  if (focus.Focus() == h) focus.SetFocus(nullptr);
+  if (focus.Active() == h && !w->Parent) PassActivationOn(w);
+  if (CaretState().Window() == h) DestroyCaret();
+  if (focus.LastActive() == h) focus.SetLastActive(nullptr);
+  if (focus.MoveSizeWindow() == h) focus.SetMoveSizeWindow(nullptr);
   CancelTrackingOf(h);
 }
 
 }  // namespace detail
 
 HWND SetFocus(HWND window) {
-  auto& sys = Sys();
-  HWND old = Wnd(sys.Focus) ? sys.Focus : nullptr;
+  auto& focus = FocusState();
+  HWND old = Wnd(focus.Focus()) ? focus.Focus() : nullptr;
   if (!window) {
     SetFocusInternal(nullptr);
     return old;
@@ -129,11 +139,11 @@ HWND SetFocus(HWND window) {
     if (a->Style & (WS_MINIMIZE | WS_DISABLED)) return nullptr;
   }
   TWnd* top = TopLevelOf(w);
-  if (top->Handle != sys.Active || !sys.AppActive) {
+  if (top->Handle != focus.Active() || !focus.AppActive()) {
     if (!(top->ExStyle & WS_EX_NOACTIVATE)) {
       HWND th = top->Handle;
       ActivateWindow(top, WA_ACTIVE);
-      if (!Wnd(window) || sys.Active != th) return old;
+      if (!Wnd(window) || focus.Active() != th) return old;
     }
   }
   SetFocusInternal(window);
@@ -141,13 +151,13 @@ HWND SetFocus(HWND window) {
 }
 
 HWND GetFocus() {
-  HWND f = Sys().Focus;
+  HWND f = FocusState().Focus();
   return Wnd(f) ? f : nullptr;
 }
 
 HWND SetActiveWindow(HWND window) {
-  auto& sys = Sys();
-  HWND old = Wnd(sys.Active) ? sys.Active : nullptr;
+  auto& focus = FocusState();
+  HWND old = Wnd(focus.Active()) ? focus.Active() : nullptr;
   if (!window) {
     ActivateWindow(nullptr, WA_INACTIVE);
     return old;
@@ -160,8 +170,8 @@ HWND SetActiveWindow(HWND window) {
 }
 
 HWND GetActiveWindow() {
-  auto& sys = Sys();
-  return Wnd(sys.Active) ? sys.Active : nullptr;
+  HWND active = FocusState().Active();
+  return Wnd(active) ? active : nullptr;
 }
 
 BOOL SetForegroundWindow(HWND window) {
@@ -170,12 +180,12 @@ BOOL SetForegroundWindow(HWND window) {
   w = TopLevelOf(w);
   if (w->Style & WS_DISABLED) return FALSE;
   ActivateWindow(w, WA_ACTIVE);
-  return Sys().Active == w->Handle ? TRUE : FALSE;
+  return FocusState().Active() == w->Handle ? TRUE : FALSE;
 }
 
 HWND GetForegroundWindow() {
-  auto& sys = Sys();
-  return sys.AppActive && Wnd(sys.Active) ? sys.Active : nullptr;
+  const auto& focus = FocusState();
+  return focus.AppActive() && Wnd(focus.Active()) ? focus.Active() : nullptr;
 }
 
 }  // namespace qx

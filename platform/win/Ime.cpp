@@ -110,7 +110,7 @@ LONG ImmGetCompositionString(HIMC context, DWORD index, void* buffer, DWORD buff
       if (c->HasResult)
         text = c->Result;
       else if (detail::SysExists())
-        text = detail::Sys().LastComposition;  // delivered before this window kept its own
+        text = detail::KeyboardState().LastComposition();  // delivered before this window kept its own
       break;
     case GCS_COMPSTR: break;
     case GCS_CURSORPOS: return 0;

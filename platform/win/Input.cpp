@@ -22,21 +22,21 @@ MSG Make(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, TPoint pt) {
   m.message = message;
   m.wParam = wParam;
   m.lParam = lParam;
-  m.time = DWORD(Sys().Now());
+  m.time = DWORD(ClockMs());
   m.pt = pt;
   return m;
 }
 
 WPARAM MouseKeys() {
-  auto& ks = Sys().KeyState;
+  const auto& keys = KeyboardState();
   WPARAM k = 0;
-  if (ks[VK_LBUTTON] & 0x80) k |= MK_LBUTTON;
-  if (ks[VK_RBUTTON] & 0x80) k |= MK_RBUTTON;
-  if (ks[VK_MBUTTON] & 0x80) k |= MK_MBUTTON;
-  if (ks[VK_XBUTTON1] & 0x80) k |= MK_XBUTTON1;
-  if (ks[VK_XBUTTON2] & 0x80) k |= MK_XBUTTON2;
-  if (ks[VK_SHIFT] & 0x80) k |= MK_SHIFT;
-  if (ks[VK_CONTROL] & 0x80) k |= MK_CONTROL;
+  if (keys.IsDown(VK_LBUTTON)) k |= MK_LBUTTON;
+  if (keys.IsDown(VK_RBUTTON)) k |= MK_RBUTTON;
+  if (keys.IsDown(VK_MBUTTON)) k |= MK_MBUTTON;
+  if (keys.IsDown(VK_XBUTTON1)) k |= MK_XBUTTON1;
+  if (keys.IsDown(VK_XBUTTON2)) k |= MK_XBUTTON2;
+  if (keys.IsDown(VK_SHIFT)) k |= MK_SHIFT;
+  if (keys.IsDown(VK_CONTROL)) k |= MK_CONTROL;
   return k;
 }
 
@@ -59,12 +59,6 @@ UINT ButtonDownMessage(int button, bool nonClient) {
     case 5: return nonClient ? WM_NCXBUTTONDOWN : WM_XBUTTONDOWN;
     default: return nonClient ? WM_NCLBUTTONDOWN : WM_LBUTTONDOWN;
   }
-}
-
-void SetKey(BYTE* table, UINT vk, bool down) {
-  if (vk >= 256) return;
-  if (down && !(table[vk] & 0x80) && (vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL)) table[vk] ^= 1;
-  table[vk] = BYTE(down ? (table[vk] | 0x80) : (table[vk] & ~0x80));
 }
 
 bool PassesThrough(const TWnd* top, TPoint local) {
@@ -106,8 +100,302 @@ TWnd* DeepestChild(TWnd* w, TPoint pt, const std::vector<HWND>& excluded) {
 }
 
 void PostLeave(HWND h, bool nonClient) {
-  MSG m = Make(h, nonClient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0, Sys().CursorPos);
-  Sys().Posted.push_back(m);
+  MessageQueue().Post(Make(h, nonClient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0, PointerState().Position()));
+}
+
+// A pointer event that lands where the pointer now is (after ReleaseCapture,
+// SetCursorPos or the end of a capture): the window under it is found again.
+void RequeuePointerAt(TPoint screen) {
+  TBackendEvent move;
+  move.Type = TBackendEvent::PointerMove;
+  move.Point = screen;
+  MessageQueue().AddRawInput(move);
+}
+
+// --- what the back end hands over
+
+bool IsInput(TBackendEvent::Kind kind) {
+  switch (kind) {
+    case TBackendEvent::PointerMove:
+    case TBackendEvent::ButtonDown:
+    case TBackendEvent::ButtonUp:
+    case TBackendEvent::Wheel:
+    case TBackendEvent::PointerLeave:
+    case TBackendEvent::KeyDown:
+    case TBackendEvent::KeyUp:
+    case TBackendEvent::TextInput:
+    case TBackendEvent::Composition:
+    case TBackendEvent::FilesDropped: return true;
+    default: return false;
+  }
+}
+
+// Input waits in the queue as it came; the pointer position and the asynchronous
+// key table follow it at once.
+void QueueInput(const TBackendEvent& event) {
+  auto& keys = KeyboardState();
+  switch (event.Type) {
+    case TBackendEvent::PointerMove: PointerState().SetPosition(event.Point); break;
+    case TBackendEvent::ButtonDown:
+    case TBackendEvent::ButtonUp:
+      PointerState().SetPosition(event.Point);
+      keys.SetAsyncKey(ButtonVk(event.Button), event.Type == TBackendEvent::ButtonDown);
+      break;
+    case TBackendEvent::KeyDown:
+    case TBackendEvent::KeyUp: keys.SetAsyncKey(event.VirtualKey, event.Type == TBackendEvent::KeyDown); break;
+    default: break;
+  }
+  MessageQueue().AddRawInput(event);
+}
+
+// The window manager moved, resized, minimised, maximised or restored a top-level window.
+void OnWindowManagerChange(const TBackendEvent& event) {
+  TWnd* w = Wnd(event.Window);
+  if (!w || !IsTopLevel(w)) return;
+  if (event.Type == TBackendEvent::Configured) {
+    if (w->Rect != event.Bounds) SetWindowPosInternal(w, nullptr, event.Bounds, SWP_NOZORDER | SWP_NOACTIVATE, true);
+    return;
+  }
+  switch (event.ShowState) {
+    case TNativeShowState::Minimized:
+      if (!(w->Style & WS_MINIMIZE)) ShowWindow(event.Window, SW_SHOWMINNOACTIVE);
+      break;
+    case TNativeShowState::Maximized:
+      if (!(w->Style & WS_MAXIMIZE)) ShowWindow(event.Window, SW_SHOWMAXIMIZED);
+      break;
+    case TNativeShowState::Normal:
+      if (w->Style & (WS_MINIMIZE | WS_MAXIMIZE)) ShowWindow(event.Window, SW_RESTORE);
+      break;
+    case TNativeShowState::Hidden: break;
+  }
+}
+
+// Notices are handled when they arrive: they are not input and wait for nothing.
+void OnNotice(const TBackendEvent& event) {
+  switch (event.Type) {
+    case TBackendEvent::CloseRequest:
+      if (Wnd(event.Window)) PostMessage(event.Window, WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
+    case TBackendEvent::Configured:
+    case TBackendEvent::StateChanged: OnWindowManagerChange(event); break;
+    case TBackendEvent::FocusIn: {
+      TWnd* w = Wnd(event.Window);
+      if (!w) w = Wnd(FocusState().LastActive());
+      if (w && IsTopLevel(w) && !(w->ExStyle & WS_EX_NOACTIVATE)) ActivateWindow(w, WA_ACTIVE);
+      break;
+    }
+    case TBackendEvent::FocusOut: DeactivateApp(); break;
+    case TBackendEvent::Expose:
+      if (TWnd* w = Wnd(event.Window); w && IsTopLevel(w)) PresentWindow(w, true);
+      break;
+    case TBackendEvent::DisplayChanged:
+      PostMessage(HWND_BROADCAST, WM_DISPLAYCHANGE, 32,
+                  MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+      break;
+    case TBackendEvent::ClipboardChanged: PostMessage(HWND_BROADCAST, WM_CLIPBOARDUPDATE, 0, 0); break;
+    default: break;
+  }
+}
+
+// --- routing pointer events: each step answers false when the event goes no further
+// (it was eaten, or its window went away meanwhile).
+
+// A press in a window of an inactive top-level: WM_MOUSEACTIVATE decides whether
+// it activates the top-level and whether the press goes on.
+bool MouseActivate(HWND h, int hit, UINT message) {
+  TWnd* target = Wnd(h);
+  TWnd* top = TopLevelOf(target);
+  const auto& focus = FocusState();
+  if (top->Handle == focus.Active() && focus.AppActive()) return true;
+  LRESULT r = SendTo(target, WM_MOUSEACTIVATE, WPARAM(IdFromHandle(top->Handle)), MAKELPARAM(hit, int(message)));
+  if (!(target = Wnd(h))) return false;
+  top = TopLevelOf(target);
+  bool eat = r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT;
+  bool activate = (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT || r == 0) && !(top->ExStyle & WS_EX_NOACTIVATE);
+  if (activate) {
+    ActivateWindow(top, WA_CLICKACTIVE);
+    if (!Wnd(h)) return false;
+  }
+  return !eat;
+}
+
+bool SendSetCursor(HWND h, int hit, UINT message) {
+  SendTo(Wnd(h), WM_SETCURSOR, WPARAM(IdFromHandle(h)), MAKELPARAM(hit, int(message)));
+  return Wnd(h) != nullptr;
+}
+
+bool MouseHookPasses(HWND h, TPoint pt, int hit, UINT message) {
+  if (HookChains().Empty()) return true;
+  MOUSEHOOKSTRUCT mhs;
+  mhs.pt = pt;
+  mhs.hwnd = h;
+  mhs.wHitTestCode = UINT(hit);
+  if (CallHooks(WH_MOUSE, HC_ACTION, message, LPARAM(&mhs))) return false;
+  return Wnd(h) != nullptr;
+}
+
+// The ancestors of a child hear of a press in its client area, nearest first,
+// until one opts out (WS_EX_NOPARENTNOTIFY).
+bool NotifyParents(HWND h, UINT message, TPoint pt) {
+  TWnd* target = Wnd(h);
+  if (target->ExStyle & WS_EX_NOPARENTNOTIFY) return true;
+  std::vector<HWND> chain;
+  for (TWnd* c = target; c->Parent && !(c->ExStyle & WS_EX_NOPARENTNOTIFY); c = c->Parent) {
+    chain.push_back(c->Parent->Handle);
+  }
+  for (HWND p : chain) {
+    TWnd* pw = Wnd(p);
+    if (!pw) break;
+    TPoint o = ClientOrigin(pw);
+    SendTo(pw, WM_PARENTNOTIFY, MAKEWPARAM(int(message), 0), MAKELPARAM(pt.X - o.X, pt.Y - o.Y));
+  }
+  return Wnd(h) != nullptr;
+}
+
+// Client messages carry the mouse keys and client coordinates, non-client ones the
+// hit code and screen coordinates; presses of the X buttons name the button.
+void PostMouseMessage(HWND h, UINT message, int hit, const TBackendEvent& e) {
+  TPoint pt = e.Point;
+  WPARAM xButton = 0;
+  if (e.Button >= 4 && e.Type != TBackendEvent::PointerMove) xButton = WPARAM(e.Button == 4 ? XBUTTON1 : XBUTTON2) << 16;
+  if (hit == HTCLIENT) {
+    TPoint o = ClientOrigin(Wnd(h));
+    PostInput(Make(h, message, MouseKeys() | xButton, MAKELPARAM(pt.X - o.X, pt.Y - o.Y), pt));
+  } else {
+    PostInput(Make(h, message, WPARAM(hit) | xButton, MAKELPARAM(pt.X, pt.Y), pt));
+  }
+}
+
+// Pointer moves, presses and releases: to the capture window, or to the window
+// under the point (with WM_NCHITTEST, activation, WM_SETCURSOR, the mouse hook,
+// double clicks and WM_PARENTNOTIFY on the way).
+void RoutePointer(const TBackendEvent& e) {
+  TPoint pt = e.Point;
+  bool down = e.Type == TBackendEvent::ButtonDown;
+  bool up = e.Type == TBackendEvent::ButtonUp;
+  if (down || up) KeyboardState().SetKey(ButtonVk(e.Button), down);
+  int hit = HTCLIENT;
+  TWnd* target = Wnd(FocusState().Capture());
+  bool captured = target != nullptr;
+  if (!captured) target = HitTestScreen(pt, &hit);
+  UpdateMouseTracking(target, hit, pt);
+  PointerState().SetOver(target ? target->Handle : nullptr, hit);
+  if (!target) {
+    if (down) DeactivateApp();
+    return;
+  }
+  HWND h = target->Handle;
+  UINT base = ButtonDownMessage(e.Button, hit != HTCLIENT);
+  UINT message = e.Type == TBackendEvent::PointerMove ? (hit == HTCLIENT ? WM_MOUSEMOVE : WM_NCMOUSEMOVE)
+                 : up                                 ? base + 1
+                                                      : base;
+  if (hit == HTERROR) {
+    // A disabled window (behind a modal one): the press is eaten.
+    if (down) SendSetCursor(h, HTERROR, message);
+    return;
+  }
+  if (down && !captured && !MouseActivate(h, hit, message)) return;
+  if (!captured && !SendSetCursor(h, hit, message)) return;
+  if (!MouseHookPasses(h, pt, hit, message)) return;
+  if (down) {
+    TWnd* w = Wnd(h);
+    bool classDoubleClicks = w->Class && (w->Class->Info.style & CS_DBLCLKS);
+    TSize box{GetSystemMetrics(SM_CXDOUBLECLK), GetSystemMetrics(SM_CYDOUBLECLK)};
+    if (ClickHistory().Press(h, base, pt, ClockMs(), hit != HTCLIENT || classDoubleClicks, box)) message = base + 2;
+  }
+  if (down && hit == HTCLIENT && !NotifyParents(h, message, pt)) return;
+  PostMouseMessage(h, message, hit, e);
+}
+
+// The wheel goes to the focus window (the active window when nothing has focus).
+void RouteWheel(const TBackendEvent& e) {
+  const auto& focus = FocusState();
+  HWND h = focus.Focus() ? focus.Focus() : focus.Active();
+  if (!Wnd(h)) return;
+  WPARAM wp = MAKEWPARAM(int(MouseKeys()), e.Delta);
+  UINT message = e.Horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL;
+  if (!MouseHookPasses(h, e.Point, HTCLIENT, message)) return;
+  PostInput(Make(h, message, wp, MAKELPARAM(e.Point.X, e.Point.Y), e.Point));
+}
+
+// The pointer left all our windows: tracked windows hear of it.
+void RoutePointerLeave() {
+  UpdateMouseTracking(nullptr, HTNOWHERE, PointerState().Position());
+  PointerState().ClearWindow();
+}
+
+// The classic key lParam: repeat count 1, scan code, extended flag, context
+// (Alt), previous state and transition.
+LPARAM KeyLParam(const TBackendEvent& e, bool down, bool wasDown, bool alt) {
+  LPARAM lp = 1 | (LPARAM(e.ScanCode & 0xFF) << 16);
+  if (e.ScanCode & 0x100) lp |= LPARAM(1) << 24;
+  if (alt) lp |= LPARAM(1) << 29;
+  if (down ? (wasDown || e.Repeat) : true) lp |= LPARAM(1) << 30;
+  if (!down) lp |= LPARAM(1) << 31;
+  return lp & 0xFFFFFFFF;
+}
+
+// Keys go to the focus window; with Alt (not AltGr), F10 or Alt itself, or when
+// nothing has focus (then to the active window), as WM_SYS... messages.
+void RouteKey(const TBackendEvent& e) {
+  auto& keys = KeyboardState();
+  bool down = e.Type == TBackendEvent::KeyDown;
+  bool wasDown = keys.IsDown(e.VirtualKey);
+  keys.SetKey(e.VirtualKey, down);
+  bool alt = keys.IsDown(VK_MENU);
+  bool ctrl = keys.IsDown(VK_CONTROL);
+  const auto& focus = FocusState();
+  HWND h = focus.Focus();
+  bool system = (alt && !ctrl) || e.VirtualKey == VK_F10 || e.VirtualKey == VK_MENU;
+  if (!Wnd(h)) {
+    h = focus.Active();
+    system = true;
+  }
+  if (!Wnd(h)) return;
+  LPARAM lp = KeyLParam(e, down, wasDown, alt);
+  if (!HookChains().Empty() && CallHooks(WH_KEYBOARD, HC_ACTION, e.VirtualKey, lp)) return;
+  UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+  PostInput(Make(h, message, e.VirtualKey, lp, PointerState().Position()));
+}
+
+// Typed text: one WM_CHAR per printable character to the focus window.
+void RouteText(const TBackendEvent& e) {
+  const auto& focus = FocusState();
+  HWND h = focus.Focus() ? focus.Focus() : focus.Active();
+  if (!Wnd(h)) return;
+  for (char16_t c : e.Text) {
+    if (c < 0x20 || c == 0x7F) continue;
+    PostInput(Make(h, WM_CHAR, c, 1, PointerState().Position()));
+  }
+}
+
+// The input method's result: start, the result string, end.
+void RouteComposition(const TBackendEvent& e) {
+  const auto& focus = FocusState();
+  HWND h = focus.Focus() ? focus.Focus() : focus.Active();
+  if (!Wnd(h) || e.Text.empty()) return;
+  KeyboardState().SetLastComposition(e.Text);
+  TPoint pt = PointerState().Position();
+  PostInput(Make(h, WM_IME_STARTCOMPOSITION, 0, 0, pt));
+  PostInput(Make(h, WM_IME_COMPOSITION, e.Text.back(), kResultString, pt));
+  PostInput(Make(h, WM_IME_ENDCOMPOSITION, 0, 0, pt));
+}
+
+// Dropped files go to the nearest window that accepts them.
+void RouteDrop(const TBackendEvent& e) {
+  TWnd* target = Wnd(e.Window);
+  int hit = HTCLIENT;
+  if (!target) target = HitTestScreen(e.Point, &hit);
+  while (target && !(target->ExStyle & WS_EX_ACCEPTFILES)) target = target->Parent;
+  if (!target) return;
+  TDropList list;
+  list.Files = e.Files;
+  TPoint o = ClientOrigin(target);
+  list.Point = {e.Point.X - o.X, e.Point.Y - o.Y};
+  TRect client = Bounds(0, 0, target->Client.Width(), target->Client.Height());
+  list.NonClient = !client.Contains(list.Point);
+  HDROP drop = CreateDropHandle(std::move(list));
+  PostInput(Make(target->Handle, WM_DROPFILES, WPARAM(IdFromHandle(drop)), 0, e.Point));
 }
 
 }  // namespace
@@ -115,11 +403,10 @@ void PostLeave(HWND h, bool nonClient) {
 namespace detail {
 
 TWnd* HitTestScreen(TPoint pt, int* hit) {
-  auto& sys = Sys();
   std::vector<HWND> excluded;
   for (int round = 0; round < 64; ++round) {
     TWnd* found = nullptr;
-    for (TWnd* t : sys.ZOrder()) {
+    for (TWnd* t : WindowTable().ZOrder()) {
       if (t->Style & WS_MINIMIZE) continue;
       if (std::find(excluded.begin(), excluded.end(), t->Handle) != excluded.end()) continue;
       if (!ContainsScreen(t, pt)) continue;
@@ -150,313 +437,87 @@ TWnd* HitTestScreen(TPoint pt, int* hit) {
 }
 
 void CancelTrackingOf(HWND window) {
-  auto& sys = Sys();
-  auto& t = sys.Tracked;
-  t.erase(std::remove(t.begin(), t.end(), window), t.end());
-  if (sys.HoverWindow == window) sys.HoverWindow = nullptr;
-  if (sys.MouseWindow == window) sys.MouseWindow = nullptr;
-  if (sys.LastClickWindow == window) sys.LastClickWindow = nullptr;
+  MouseTracking().Forget(window);
+  if (PointerState().Window() == window) PointerState().ClearWindow();
+  ClickHistory().Forget(window);
 }
 
 void UpdateMouseTracking(TWnd* target, int hit, TPoint screen) {
-  auto& sys = Sys();
+  auto& tracking = MouseTracking();
   HWND th = target ? target->Handle : nullptr;
   bool client = hit == HTCLIENT;
-  auto tracked = sys.Tracked;
+  std::vector<HWND> tracked = tracking.Tracked();
   for (HWND h : tracked) {
     TWnd* w = Wnd(h);
     if (!w) continue;
-    if (sys.Capture == h) continue;  // the leave waits until the capture ends
+    if (FocusState().Capture() == h) continue;  // the leave waits until the capture ends
     bool nonClientTracking = w->TrackFlags & TME_NONCLIENT;
     bool inside = h == th && (nonClientTracking ? !client : client);
     if (inside) continue;
     PostLeave(h, nonClientTracking);
     w->TrackFlags &= ~(TME_LEAVE | TME_NONCLIENT);
-    auto& t = sys.Tracked;
-    t.erase(std::remove(t.begin(), t.end(), h), t.end());
+    tracking.Untrack(h);
   }
-  if (sys.HoverWindow) {
-    if (sys.HoverWindow != th) {
-      if (TWnd* hw = Wnd(sys.HoverWindow)) hw->TrackFlags &= ~TME_HOVER;
-      sys.HoverWindow = nullptr;
+  if (HWND hover = tracking.HoverWindow()) {
+    if (hover != th) {
+      if (TWnd* hw = Wnd(hover)) hw->TrackFlags &= ~TME_HOVER;
+      tracking.StopHover();
     } else {
       UINT hw = 4, hh = 4;
-      if (std::abs(screen.X - sys.HoverOrigin.X) > int(hw) / 2 || std::abs(screen.Y - sys.HoverOrigin.Y) > int(hh) / 2) {
-        sys.HoverOrigin = screen;
-        sys.HoverDue = sys.Now() + (target ? target->HoverTime : 400);
+      TPoint origin = tracking.HoverOrigin();
+      if (std::abs(screen.X - origin.X) > int(hw) / 2 || std::abs(screen.Y - origin.Y) > int(hh) / 2) {
+        tracking.RestartHover(screen, ClockMs() + (target ? target->HoverTime : 400));
       }
     }
   }
 }
 
 void CheckHover() {
-  auto& sys = Sys();
-  if (!sys.HoverWindow || sys.Now() < sys.HoverDue) return;
-  HWND h = sys.HoverWindow;
-  sys.HoverWindow = nullptr;
+  auto& tracking = MouseTracking();
+  HWND h = tracking.HoverWindow();
+  if (!h || ClockMs() < tracking.HoverDue()) return;
+  tracking.StopHover();
   TWnd* w = Wnd(h);
   if (!w) return;
   bool nonClient = w->TrackFlags & TME_NONCLIENT;
   w->TrackFlags &= ~TME_HOVER;
-  TPoint pt = sys.CursorPos;
+  const auto& pointer = PointerState();
+  TPoint pt = pointer.Position();
   if (nonClient) {
-    sys.Posted.push_back(Make(h, WM_NCMOUSEHOVER, WPARAM(sys.MouseHit), MAKELPARAM(pt.X, pt.Y), pt));
+    MessageQueue().Post(Make(h, WM_NCMOUSEHOVER, WPARAM(pointer.Hit()), MAKELPARAM(pt.X, pt.Y), pt));
   } else {
     TPoint o = ClientOrigin(w);
-    sys.Posted.push_back(Make(h, WM_MOUSEHOVER, MouseKeys(), MAKELPARAM(pt.X - o.X, pt.Y - o.Y), pt));
+    MessageQueue().Post(Make(h, WM_MOUSEHOVER, MouseKeys(), MAKELPARAM(pt.X - o.X, pt.Y - o.Y), pt));
   }
 }
 
 void OnBackendEvent(const TBackendEvent& event) {
   if (!SysExists()) return;
-  auto& sys = Sys();
-  switch (event.Type) {
-    case TBackendEvent::PointerMove:
-      sys.CursorPos = event.Point;
-      sys.RawInput.push_back(event);
-      break;
-    case TBackendEvent::ButtonDown:
-    case TBackendEvent::ButtonUp:
-      sys.CursorPos = event.Point;
-      SetKey(sys.AsyncKeyState, ButtonVk(event.Button), event.Type == TBackendEvent::ButtonDown);
-      sys.RawInput.push_back(event);
-      break;
-    case TBackendEvent::KeyDown:
-    case TBackendEvent::KeyUp:
-      SetKey(sys.AsyncKeyState, event.VirtualKey, event.Type == TBackendEvent::KeyDown);
-      sys.RawInput.push_back(event);
-      break;
-    case TBackendEvent::Wheel:
-    case TBackendEvent::PointerLeave:
-    case TBackendEvent::TextInput:
-    case TBackendEvent::Composition:
-    case TBackendEvent::FilesDropped:
-      sys.RawInput.push_back(event);
-      break;
-    case TBackendEvent::CloseRequest:
-      if (Wnd(event.Window)) PostMessage(event.Window, WM_SYSCOMMAND, SC_CLOSE, 0);
-      break;
-    case TBackendEvent::Configured:
-      if (TWnd* w = Wnd(event.Window); w && IsTopLevel(w) && w->Rect != event.Bounds) {
-        SetWindowPosInternal(w, nullptr, event.Bounds, SWP_NOZORDER | SWP_NOACTIVATE, true);
-      }
-      break;
-    case TBackendEvent::StateChanged:
-      if (TWnd* w = Wnd(event.Window); w && IsTopLevel(w)) {
-        switch (event.ShowState) {
-          case TNativeShowState::Minimized:
-            if (!(w->Style & WS_MINIMIZE)) ShowWindow(event.Window, SW_SHOWMINNOACTIVE);
-            break;
-          case TNativeShowState::Maximized:
-            if (!(w->Style & WS_MAXIMIZE)) ShowWindow(event.Window, SW_SHOWMAXIMIZED);
-            break;
-          case TNativeShowState::Normal:
-            if (w->Style & (WS_MINIMIZE | WS_MAXIMIZE)) ShowWindow(event.Window, SW_RESTORE);
-            break;
-          case TNativeShowState::Hidden: break;
-        }
-      }
-      break;
-    case TBackendEvent::FocusIn: {
-      TWnd* w = Wnd(event.Window);
-      if (!w) w = Wnd(sys.LastActive);
-      if (w && IsTopLevel(w) && !(w->ExStyle & WS_EX_NOACTIVATE)) ActivateWindow(w, WA_ACTIVE);
-      break;
-    }
-    case TBackendEvent::FocusOut: DeactivateApp(); break;
-    case TBackendEvent::Expose:
-      if (TWnd* w = Wnd(event.Window); w && IsTopLevel(w)) PresentWindow(w, true);
-      break;
-    case TBackendEvent::DisplayChanged:
-      PostMessage(HWND_BROADCAST, WM_DISPLAYCHANGE, 32,
-                  MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
-      break;
-    case TBackendEvent::ClipboardChanged: PostMessage(HWND_BROADCAST, WM_CLIPBOARDUPDATE, 0, 0); break;
+  if (IsInput(event.Type)) {
+    QueueInput(event);
+  } else {
+    OnNotice(event);
   }
 }
 
 bool RouteRawInput() {
-  auto& sys = Sys();
-  if (sys.RawInput.empty()) return false;
-  TBackendEvent e = std::move(sys.RawInput.front());
-  sys.RawInput.pop_front();
+  auto& queue = MessageQueue();
+  if (!queue.HasRawInput()) return false;
+  TBackendEvent e = queue.TakeRawInput();
   switch (e.Type) {
     case TBackendEvent::PointerMove:
     case TBackendEvent::ButtonDown:
-    case TBackendEvent::ButtonUp: {
-      TPoint pt = e.Point;
-      bool down = e.Type == TBackendEvent::ButtonDown;
-      bool up = e.Type == TBackendEvent::ButtonUp;
-      if (down || up) SetKey(sys.KeyState, ButtonVk(e.Button), down);
-      int hit = HTCLIENT;
-      TWnd* target = Wnd(sys.Capture);
-      bool captured = target != nullptr;
-      if (!captured) target = HitTestScreen(pt, &hit);
-      UpdateMouseTracking(target, hit, pt);
-      sys.MouseWindow = target ? target->Handle : nullptr;
-      sys.MouseHit = hit;
-      if (!target) {
-        if (down) DeactivateApp();
-        return true;
-      }
-      HWND h = target->Handle;
-      TWnd* top = TopLevelOf(target);
-      UINT base = ButtonDownMessage(e.Button, hit != HTCLIENT);
-      UINT message = e.Type == TBackendEvent::PointerMove ? (hit == HTCLIENT ? WM_MOUSEMOVE : WM_NCMOUSEMOVE)
-                     : up                                 ? base + 1
-                                                          : base;
-      if (hit == HTERROR) {
-        // A disabled window (behind a modal one): the click is eaten.
-        if (down) SendTo(target, WM_SETCURSOR, WPARAM(IdFromHandle(h)), MAKELPARAM(HTERROR, int(message)));
-        return true;
-      }
-      if (down && !captured && (top->Handle != sys.Active || !sys.AppActive)) {
-        LRESULT r = SendTo(target, WM_MOUSEACTIVATE, WPARAM(IdFromHandle(top->Handle)), MAKELPARAM(hit, int(message)));
-        if (!(target = Wnd(h))) return true;
-        top = TopLevelOf(target);
-        bool eat = r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT;
-        bool activate = (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT || r == 0) && !(top->ExStyle & WS_EX_NOACTIVATE);
-        if (activate) {
-          ActivateWindow(top, WA_CLICKACTIVE);
-          if (!(target = Wnd(h))) return true;
-        }
-        if (eat) return true;
-      }
-      if (!captured) {
-        SendTo(target, WM_SETCURSOR, WPARAM(IdFromHandle(h)), MAKELPARAM(hit, int(message)));
-        if (!(target = Wnd(h))) return true;
-      }
-      if (sys.Hooks.size()) {
-        MOUSEHOOKSTRUCT mhs;
-        mhs.pt = pt;
-        mhs.hwnd = h;
-        mhs.wHitTestCode = UINT(hit);
-        if (CallHooks(WH_MOUSE, HC_ACTION, message, LPARAM(&mhs))) return true;
-        if (!(target = Wnd(h))) return true;
-      }
-      if (down) {
-        bool classDbl = target->Class && (target->Class->Info.style & CS_DBLCLKS);
-        int cx = GetSystemMetrics(SM_CXDOUBLECLK), cy = GetSystemMetrics(SM_CYDOUBLECLK);
-        bool dbl = (hit != HTCLIENT || classDbl) && sys.LastClickWindow == h && sys.LastClickMessage == base &&
-                   !sys.LastClickWasDouble && sys.Now() - sys.LastClickTime <= sys.DoubleClickTime &&
-                   std::abs(pt.X - sys.LastClickPoint.X) <= cx / 2 && std::abs(pt.Y - sys.LastClickPoint.Y) <= cy / 2;
-        if (dbl) {
-          message = base + 2;
-          sys.LastClickWasDouble = true;
-        } else {
-          sys.LastClickWasDouble = false;
-        }
-        sys.LastClickWindow = h;
-        sys.LastClickMessage = base;
-        sys.LastClickTime = sys.Now();
-        sys.LastClickPoint = pt;
-      }
-      if (down && hit == HTCLIENT && !(target->ExStyle & WS_EX_NOPARENTNOTIFY)) {
-        // The ancestors of a child hear of the press, nearest first, until one opts out.
-        std::vector<HWND> chain;
-        for (TWnd* c = target; c->Parent && !(c->ExStyle & WS_EX_NOPARENTNOTIFY); c = c->Parent) {
-          chain.push_back(c->Parent->Handle);
-        }
-        for (HWND p : chain) {
-          TWnd* pw = Wnd(p);
-          if (!pw) break;
-          TPoint o = ClientOrigin(pw);
-          SendTo(pw, WM_PARENTNOTIFY, MAKEWPARAM(int(message), 0), MAKELPARAM(pt.X - o.X, pt.Y - o.Y));
-        }
-        if (!(target = Wnd(h))) return true;
-      }
-      WPARAM wp = MouseKeys();
-      if (e.Button >= 4 && e.Type != TBackendEvent::PointerMove) wp |= WPARAM(e.Button == 4 ? XBUTTON1 : XBUTTON2) << 16;
-      if (hit == HTCLIENT) {
-        TPoint o = ClientOrigin(target);
-        PostInput(Make(h, message, wp, MAKELPARAM(pt.X - o.X, pt.Y - o.Y), pt));
-      } else {
-        WPARAM ncwp = WPARAM(hit);
-        if (e.Button >= 4 && e.Type != TBackendEvent::PointerMove) ncwp |= WPARAM(e.Button == 4 ? XBUTTON1 : XBUTTON2) << 16;
-        PostInput(Make(h, message, ncwp, MAKELPARAM(pt.X, pt.Y), pt));
-      }
-      return true;
-    }
-    case TBackendEvent::Wheel: {
-      HWND h = sys.Focus ? sys.Focus : sys.Active;
-      if (!Wnd(h)) return true;
-      WPARAM wp = MAKEWPARAM(int(MouseKeys()), e.Delta);
-      UINT message = e.Horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL;
-      if (sys.Hooks.size()) {
-        MOUSEHOOKSTRUCT mhs;
-        mhs.pt = e.Point;
-        mhs.hwnd = h;
-        mhs.wHitTestCode = HTCLIENT;
-        if (CallHooks(WH_MOUSE, HC_ACTION, message, LPARAM(&mhs))) return true;
-      }
-      PostInput(Make(h, message, wp, MAKELPARAM(e.Point.X, e.Point.Y), e.Point));
-      return true;
-    }
-    case TBackendEvent::PointerLeave:
-      UpdateMouseTracking(nullptr, HTNOWHERE, sys.CursorPos);
-      sys.MouseWindow = nullptr;
-      return true;
+    case TBackendEvent::ButtonUp: RoutePointer(e); break;
+    case TBackendEvent::Wheel: RouteWheel(e); break;
+    case TBackendEvent::PointerLeave: RoutePointerLeave(); break;
     case TBackendEvent::KeyDown:
-    case TBackendEvent::KeyUp: {
-      bool down = e.Type == TBackendEvent::KeyDown;
-      bool wasDown = sys.KeyState[e.VirtualKey & 0xFF] & 0x80;
-      SetKey(sys.KeyState, e.VirtualKey, down);
-      bool alt = sys.KeyState[VK_MENU] & 0x80;
-      bool ctrl = sys.KeyState[VK_CONTROL] & 0x80;
-      HWND h = sys.Focus;
-      bool sys_ = (alt && !ctrl) || e.VirtualKey == VK_F10 || e.VirtualKey == VK_MENU;
-      if (!Wnd(h)) {
-        h = sys.Active;
-        sys_ = true;
-      }
-      if (!Wnd(h)) return true;
-      LPARAM lp = 1 | (LPARAM(e.ScanCode & 0xFF) << 16);
-      if (e.ScanCode & 0x100) lp |= LPARAM(1) << 24;
-      if (alt) lp |= LPARAM(1) << 29;
-      if (down ? (wasDown || e.Repeat) : true) lp |= LPARAM(1) << 30;
-      if (!down) lp |= LPARAM(1) << 31;
-      lp &= 0xFFFFFFFF;
-      if (sys.Hooks.size() && CallHooks(WH_KEYBOARD, HC_ACTION, e.VirtualKey, lp)) return true;
-      UINT message = down ? (sys_ ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys_ ? WM_SYSKEYUP : WM_KEYUP);
-      PostInput(Make(h, message, e.VirtualKey, lp, sys.CursorPos));
-      return true;
-    }
-    case TBackendEvent::TextInput: {
-      HWND h = sys.Focus ? sys.Focus : sys.Active;
-      if (!Wnd(h)) return true;
-      for (char16_t c : e.Text) {
-        if (c < 0x20 || c == 0x7F) continue;
-        PostInput(Make(h, WM_CHAR, c, 1, sys.CursorPos));
-      }
-      return true;
-    }
-    case TBackendEvent::Composition: {
-      HWND h = sys.Focus ? sys.Focus : sys.Active;
-      if (!Wnd(h) || e.Text.empty()) return true;
-      sys.LastComposition = e.Text;
-      PostInput(Make(h, WM_IME_STARTCOMPOSITION, 0, 0, sys.CursorPos));
-      PostInput(Make(h, WM_IME_COMPOSITION, e.Text.back(), kResultString, sys.CursorPos));
-      PostInput(Make(h, WM_IME_ENDCOMPOSITION, 0, 0, sys.CursorPos));
-      return true;
-    }
-    case TBackendEvent::FilesDropped: {
-      TWnd* target = Wnd(e.Window);
-      int hit = HTCLIENT;
-      if (!target) target = HitTestScreen(e.Point, &hit);
-      while (target && !(target->ExStyle & WS_EX_ACCEPTFILES)) target = target->Parent;
-      if (!target) return true;
-      TDropList list;
-      list.Files = e.Files;
-      TPoint o = ClientOrigin(target);
-      list.Point = {e.Point.X - o.X, e.Point.Y - o.Y};
-      TRect client = Bounds(0, 0, target->Client.Width(), target->Client.Height());
-      list.NonClient = !client.Contains(list.Point);
-      HDROP drop = CreateDropHandle(std::move(list));
-      PostInput(Make(target->Handle, WM_DROPFILES, WPARAM(IdFromHandle(drop)), 0, e.Point));
-      return true;
-    }
-    default: return true;
+    case TBackendEvent::KeyUp: RouteKey(e); break;
+    case TBackendEvent::TextInput: RouteText(e); break;
+    case TBackendEvent::Composition: RouteComposition(e); break;
+    case TBackendEvent::FilesDropped: RouteDrop(e); break;
+    default: break;
   }
+  return true;
 }
 
 }  // namespace detail
@@ -488,51 +549,48 @@ HWND ChildWindowFromPoint(HWND parent, POINT point) { return ChildWindowFromPoin
 // --- capture and tracking
 
 HWND SetCapture(HWND window) {
-  auto& sys = Sys();
-  HWND old = sys.Capture;
+  auto& focus = FocusState();
+  HWND old = focus.Capture();
   TWnd* w = Wnd(window);
   if (!w) return old;
-  sys.Capture = window;
-  sys.Backend().GrabPointer(TopLevelOf(w)->Handle);
+  focus.SetCapture(window);
+  Backend().GrabPointer(TopLevelOf(w)->Handle);
   if (old && old != window) SendTo(Wnd(old), WM_CAPTURECHANGED, 0, LPARAM(IdFromHandle(window)));
   return Wnd(old) ? old : nullptr;
 }
 
 BOOL ReleaseCapture() {
-  auto& sys = Sys();
-  HWND old = sys.Capture;
+  auto& focus = FocusState();
+  HWND old = focus.Capture();
   if (!old) return TRUE;
-  sys.Capture = nullptr;
-  sys.Backend().UngrabPointer();
+  focus.SetCapture(nullptr);
+  Backend().UngrabPointer();
   SendTo(Wnd(old), WM_CAPTURECHANGED, 0, 0);
   // Re-evaluate where the pointer is, as a real pointer move would.
-  TBackendEvent move;
-  move.Type = TBackendEvent::PointerMove;
-  move.Point = sys.CursorPos;
-  sys.RawInput.push_back(move);
+  RequeuePointerAt(PointerState().Position());
   return TRUE;
 }
 
 HWND GetCapture() {
-  HWND c = Sys().Capture;
+  HWND c = FocusState().Capture();
   return Wnd(c) ? c : nullptr;
 }
 
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
   if (!track) return FALSE;
-  auto& sys = Sys();
+  auto& tracking = MouseTracking();
   if (track->dwFlags & TME_QUERY) {
     track->dwFlags = 0;
     track->hwndTrack = nullptr;
-    for (HWND h : sys.Tracked) {
+    for (HWND h : tracking.Tracked()) {
       if (TWnd* w = Wnd(h)) {
         track->hwndTrack = h;
         track->dwFlags = w->TrackFlags;
         track->dwHoverTime = w->HoverTime;
       }
     }
-    if (TWnd* w = Wnd(sys.HoverWindow)) {
-      track->hwndTrack = sys.HoverWindow;
+    if (TWnd* w = Wnd(tracking.HoverWindow())) {
+      track->hwndTrack = tracking.HoverWindow();
       track->dwFlags |= w->TrackFlags & (TME_HOVER | TME_NONCLIENT);
       track->dwHoverTime = w->HoverTime;
     }
@@ -545,38 +603,36 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
   if (track->dwFlags & TME_CANCEL) {
     if (track->dwFlags & TME_LEAVE) {
       w->TrackFlags &= ~(TME_LEAVE | TME_NONCLIENT);
-      auto& t = sys.Tracked;
-      t.erase(std::remove(t.begin(), t.end(), h), t.end());
+      tracking.Untrack(h);
     }
-    if ((track->dwFlags & TME_HOVER) && sys.HoverWindow == h) {
+    if ((track->dwFlags & TME_HOVER) && tracking.HoverWindow() == h) {
       w->TrackFlags &= ~TME_HOVER;
-      sys.HoverWindow = nullptr;
+      tracking.StopHover();
     }
     return TRUE;
   }
-  bool over = sys.MouseWindow == h && (nonClient ? sys.MouseHit != HTCLIENT : sys.MouseHit == HTCLIENT);
-  if (sys.Capture == h) over = true;
+  const auto& pointer = PointerState();
+  bool over = pointer.Window() == h && (nonClient ? pointer.Hit() != HTCLIENT : pointer.Hit() == HTCLIENT);
+  if (FocusState().Capture() == h) over = true;
   if (track->dwFlags & TME_LEAVE) {
     if (!over) {
       PostLeave(h, nonClient);
     } else {
       w->TrackFlags = (w->TrackFlags & ~TME_NONCLIENT) | TME_LEAVE | (nonClient ? TME_NONCLIENT : 0);
-      if (std::find(sys.Tracked.begin(), sys.Tracked.end(), h) == sys.Tracked.end()) sys.Tracked.push_back(h);
+      tracking.Track(h);
     }
   }
   if ((track->dwFlags & TME_HOVER) && over) {
     w->TrackFlags |= TME_HOVER;
     w->HoverTime = track->dwHoverTime == HOVER_DEFAULT ? 400 : track->dwHoverTime;
-    sys.HoverWindow = h;
-    sys.HoverOrigin = sys.CursorPos;
-    sys.HoverDue = sys.Now() + w->HoverTime;
+    tracking.StartHover(h, pointer.Position(), ClockMs() + w->HoverTime);
   }
   return TRUE;
 }
 
-UINT GetDoubleClickTime() { return Sys().DoubleClickTime; }
+UINT GetDoubleClickTime() { return ClickHistory().DoubleClickTime(); }
 BOOL SetDoubleClickTime(UINT ms) {
-  Sys().DoubleClickTime = ms ? ms : 500;
+  ClickHistory().SetDoubleClickTime(ms);
   return TRUE;
 }
 
@@ -606,38 +662,30 @@ int CursorIdOf(HCURSOR cursor) {
 HCURSOR LoadCursor(HINSTANCE, int cursorId) { return CursorHandle(cursorId); }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-  auto& sys = Sys();
-  HCURSOR old = sys.Cursor;
+  auto& pointer = PointerState();
+  HCURSOR old = pointer.Cursor();
   if (cursor && !CursorIdOf(cursor)) return old;
-  sys.Cursor = cursor;
-  TWnd* w = Wnd(sys.Capture);
-  if (!w) w = Wnd(sys.MouseWindow);
-  sys.Backend().SetNativeCursor(w ? TopLevelOf(w)->Handle : nullptr, cursor ? CursorIdOf(cursor) : 0);
+  pointer.SetCursor(cursor);
+  TWnd* w = Wnd(FocusState().Capture());
+  if (!w) w = Wnd(pointer.Window());
+  Backend().SetNativeCursor(w ? TopLevelOf(w)->Handle : nullptr, cursor ? CursorIdOf(cursor) : 0);
   return old;
 }
 
-HCURSOR GetCursor() { return Sys().Cursor; }
+HCURSOR GetCursor() { return PointerState().Cursor(); }
 
-int ShowCursor(BOOL show) {
-  auto& sys = Sys();
-  sys.CursorShowCount += show ? 1 : -1;
-  return sys.CursorShowCount;
-}
+int ShowCursor(BOOL show) { return PointerState().CountShow(show); }
 
 BOOL GetCursorPos(POINT* point) {
   if (!point) return FALSE;
-  *point = Sys().Backend().CursorPos();
+  *point = Backend().CursorPos();
   return TRUE;
 }
 
 BOOL SetCursorPos(int x, int y) {
-  auto& sys = Sys();
-  sys.Backend().SetCursorPos({x, y});
-  sys.CursorPos = {x, y};
-  TBackendEvent move;
-  move.Type = TBackendEvent::PointerMove;
-  move.Point = {x, y};
-  sys.RawInput.push_back(move);
+  Backend().SetCursorPos({x, y});
+  PointerState().SetPosition({x, y});
+  RequeuePointerAt({x, y});
   return TRUE;
 }
 
@@ -672,19 +720,19 @@ BOOL DragDetect(HWND window, POINT screenPoint) {
 
 int16_t GetKeyState(int virtualKey) {
   if (virtualKey < 0 || virtualKey > 255) return 0;
-  BYTE k = Sys().KeyState[virtualKey];
+  BYTE k = KeyboardState().Key(UINT(virtualKey));
   return int16_t(((k & 0x80) ? 0x8000 : 0) | (k & 1));
 }
 
 int16_t GetAsyncKeyState(int virtualKey) {
   if (virtualKey < 0 || virtualKey > 255) return 0;
-  BYTE k = Sys().AsyncKeyState[virtualKey];
+  BYTE k = KeyboardState().AsyncKey(UINT(virtualKey));
   return int16_t((k & 0x80) ? 0x8000 : 0);
 }
 
 BOOL GetKeyboardState(BYTE* keyState256) {
   if (!keyState256) return FALSE;
-  std::copy_n(Sys().KeyState, 256, keyState256);
+  KeyboardState().CopyKeys(keyState256);
   return TRUE;
 }
 

@@ -26,7 +26,7 @@ int SetWindowRgn(HWND window, HRGN region, BOOL redraw) {
     w->Shape.reset();
   }
   if (IsTopLevel(w)) {
-    Sys().Backend().SetNativeShape(window, w->Shape ? w->Shape->Rects() : std::vector<TRect>{});
+    Backend().SetNativeShape(window, w->Shape ? w->Shape->Rects() : std::vector<TRect>{});
   }
   if (redraw) {
     if (w->Parent) {
@@ -145,12 +145,12 @@ BOOL GetLayeredWindowAttributes(HWND window, COLORREF* colorKey, BYTE* alpha, DW
 }
 
 BOOL CopyScreen(TBitmap32& target) {
-  auto& sys = Sys();
+  const auto& z = WindowTable().ZOrder();
   TRect screen = Bounds(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
                         GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
   std::vector<TComposeLayer> layers;
   std::vector<std::unique_ptr<TBitmap32>> keyed;
-  for (auto it = sys.ZOrder().rbegin(); it != sys.ZOrder().rend(); ++it) {
+  for (auto it = z.rbegin(); it != z.rend(); ++it) {
     TWnd* t = *it;
     if (!(t->Style & WS_VISIBLE) || (t->Style & WS_MINIMIZE) || !t->Surface) continue;
     TComposeLayer layer;

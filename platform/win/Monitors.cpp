@@ -17,7 +17,7 @@ HMONITOR MonitorHandle(size_t index) { return HandleFromId<HMONITOR>(kMonitorBas
 
 // The monitor list, never empty (a 1024 x 768 screen when the back end has none).
 std::vector<TMonitorDesc> Monitors() {
-  std::vector<TMonitorDesc> list = SysExists() ? Sys().Backend().Monitors() : std::vector<TMonitorDesc>{};
+  std::vector<TMonitorDesc> list = SysExists() ? Backend().Monitors() : std::vector<TMonitorDesc>{};
   if (list.empty()) {
     TMonitorDesc m;
     m.Bounds = Rect(0, 0, 1024, 768);
@@ -88,11 +88,7 @@ LOGFONT UiFont(int height, int weight) {
   return f;
 }
 
-int Parameter(UINT get, int fallback) {
-  auto& p = Sys().Parameters;
-  auto it = p.find(get);
-  return it == p.end() ? fallback : it->second;
-}
+int Parameter(UINT get, int fallback) { return SystemParameters().Get(get, fallback); }
 
 }  // namespace
 
@@ -236,9 +232,9 @@ int GetSystemMetrics(int index) {
 }
 
 BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pvParam, UINT) {
-  auto& params = Sys().Parameters;
+  auto& params = SystemParameters();
   auto setBool = [&](UINT getAction) {
-    params[getAction] = pvParam ? 1 : 0;
+    params.Set(getAction, pvParam ? 1 : 0);
     return TRUE;
   };
   auto getBool = [&](UINT getAction, int fallback) {
@@ -281,12 +277,12 @@ BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pvParam, UINT) {
     case SPI_GETCURSORSHADOW:
     case SPI_GETDRAGFULLWINDOWS:
     case SPI_GETFONTSMOOTHING: return getBool(action, 1);
-    case SPI_SETDRAGFULLWINDOWS: params[SPI_GETDRAGFULLWINDOWS] = uiParam ? 1 : 0; return TRUE;
+    case SPI_SETDRAGFULLWINDOWS: params.Set(SPI_GETDRAGFULLWINDOWS, uiParam ? 1 : 0); return TRUE;
     case SPI_GETSNAPTODEFBUTTON:
     case SPI_GETHIGHCONTRAST: return getBool(action, 0);
     case SPI_GETWHEELSCROLLLINES:
     case SPI_GETWHEELSCROLLCHARS: return getUint(action, 3);
-    case SPI_SETWHEELSCROLLLINES: params[SPI_GETWHEELSCROLLLINES] = int(uiParam); return TRUE;
+    case SPI_SETWHEELSCROLLLINES: params.Set(SPI_GETWHEELSCROLLLINES, int(uiParam)); return TRUE;
     case SPI_GETMOUSEHOVERTIME:
     case SPI_GETMENUSHOWDELAY: return getUint(action, 400);
     case SPI_GETMOUSEHOVERWIDTH:

@@ -126,7 +126,7 @@ void DefaultFramePaint(TWnd* w, HDC dc) {
   }
   if (HasCaption(w)) {
     TWnd* top = TopLevelOf(w);
-    bool active = Sys().AppActive && Sys().Active == top->Handle;
+    bool active = FocusState().AppActive() && FocusState().Active() == top->Handle;
     int ch = CaptionHeight(w);
     TRect cap = Rect(f, f, W - f, f + ch);
     Fill(dc, cap, active ? clActiveCaption : clInactiveCaption);
@@ -186,7 +186,7 @@ int HitOfEdge(WPARAM edge) { return int(edge) - int(WMSZ_LEFT) + HTLEFT; }
 namespace detail {
 
 void RunMoveSizeLoop(TWnd* w, UINT command, TPoint start) {
-  auto& sys = Sys();
+  auto& focus = FocusState();
   HWND h = w->Handle;
   bool sizing = (command & 0xFFF0) == SC_SIZE;
   WPARAM edge = sizing ? (command & 0x000F) : 0;
@@ -194,19 +194,19 @@ void RunMoveSizeLoop(TWnd* w, UINT command, TPoint start) {
   if (w->Style & WS_MAXIMIZE) return;  // a maximised window neither moves nor sizes
   if (sizing && !(w->Style & WS_THICKFRAME)) return;
   int hit = sizing ? HitOfEdge(edge) : HTCAPTION;
-  if (IsTopLevel(w) && sys.Backend().BeginSystemMoveSize(h, hit, start)) return;  // the window manager runs it
+  if (IsTopLevel(w) && Backend().BeginSystemMoveSize(h, hit, start)) return;  // the window manager runs it
 
   MINMAXINFO info = DefaultMinMax(w);
   SendTo(w, WM_GETMINMAXINFO, 0, LPARAM(&info));
   if (!(w = Wnd(h))) return;
-  sys.MoveSizeWindow = h;
+  focus.SetMoveSizeWindow(h);
   SetCapture(h);
   SendTo(w, WM_ENTERSIZEMOVE, 0, 0);
   const TRect original = w->Rect;  // parent client coordinates
   TRect current = original;
   bool cancelled = false;
   for (;;) {
-    if (!Wnd(h) || sys.MoveSizeWindow != h || GetCapture() != h) break;
+    if (!Wnd(h) || focus.MoveSizeWindow() != h || GetCapture() != h) break;
     MSG msg;
     BOOL got = GetMessage(&msg, nullptr, 0, 0);
     if (!got) {
@@ -263,7 +263,7 @@ void RunMoveSizeLoop(TWnd* w, UINT command, TPoint start) {
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }
-  if (sys.MoveSizeWindow == h) sys.MoveSizeWindow = nullptr;
+  if (focus.MoveSizeWindow() == h) focus.SetMoveSizeWindow(nullptr);
   if (cancelled && Wnd(h)) {
     SetWindowPos(h, nullptr, original.Left, original.Top, original.Width(), original.Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -303,7 +303,8 @@ void RunButtonTrackLoop(TWnd* w, int hit) {
                  : hit == HTMINBUTTON ? SC_MINIMIZE
                  : hit == HTMAXBUTTON ? ((cur->Style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE)
                                       : 0;
-  if (command) SendTo(cur, WM_SYSCOMMAND, command, MAKELPARAM(Sys().CursorPos.X, Sys().CursorPos.Y));
+  TPoint pt = PointerState().Position();
+  if (command) SendTo(cur, WM_SYSCOMMAND, command, MAKELPARAM(pt.X, pt.Y));
 }
 
 MINMAXINFO DefaultMinMaxInfo(TWnd* w) { return DefaultMinMax(w); }

@@ -3,6 +3,7 @@
 // parent, WS_CLIPCHILDREN, WS_CLIPSIBLINGS and window regions), and presenting
 // the dirty parts of top-level surfaces through the back end.
 #include <algorithm>
+#include <optional>
 
 #include "platform/win/DeviceContext.h"
 #include "platform/win/WindowSystem.h"
@@ -101,7 +102,7 @@ TWnd* FindIn(TWnd* w) {
 }  // namespace
 
 TWnd* FindWindowToPaint() {
-  for (TWnd* t : Sys().ZOrder()) {
+  for (TWnd* t : WindowTable().ZOrder()) {
     if (TWnd* found = FindIn(t)) return found;
   }
   return nullptr;
@@ -228,27 +229,18 @@ void PresentWindow(TWnd* top, bool all) {
       }
     }
   }
-  Sys().Backend().Present(top->Handle, *source, rects, perPixel, alpha);
+  Backend().Present(top->Handle, *source, rects, perPixel, alpha);
 }
 
 void FlushPresents() {
   if (!SysExists()) return;
-  std::vector<TWnd*> tops = Sys().ZOrder();
+  std::vector<TWnd*> tops = WindowTable().ZOrder();
   for (TWnd* t : tops) {
     if (!t->Dirty.IsEmpty()) PresentWindow(t, false);
   }
 }
 
-void ReleaseWindowDCs(HWND window) {
-  auto& sys = Sys();
-  for (auto& d : sys.DCs) {
-    if (d.Window == window || d.Top == window) {
-      ResetSurfaceDC(d.Dc, &sys.DetachedSurface, {0, 0}, TRegion());
-      d.Window = nullptr;
-      d.Top = nullptr;
-    }
-  }
-}
+void ReleaseWindowDCs(HWND window) { DCTable().Detach(window); }
 
 }  // namespace detail
 
@@ -368,7 +360,6 @@ BOOL LockWindowUpdate(HWND window) {
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   TWnd* w = Wnd(window);
   if (!w || !paint) return nullptr;
-  auto& sys = Sys();
   w->BeganPaint = true;
   CaretBeforePaint(window);
   if (w->FrameNeeded) {
@@ -392,7 +383,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   HDC dc = CreateSurfaceDC(top->Surface.get(), origin, clip);
   if (!dc) return nullptr;
   SetDCWindow(dc, window);
-  sys.DCs.push_back({dc, window, top->Handle, clip, true});
+  DCTable().Add({dc, window, top->Handle, clip, true});
   w->InPaint = true;
   paint->hdc = dc;
   paint->fRestore = FALSE;
@@ -416,17 +407,10 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
 }
 
 HDC GetDCEx(HWND window, HRGN clipRegion, DWORD flags) {
-  auto& sys = Sys();
   if (!window || window == GetDesktopWindow()) {
-    if (!sys.ScreenCopy) sys.ScreenCopy = std::make_unique<TBitmap32>();
-    CopyScreen(*sys.ScreenCopy);
-    TRegion all(sys.ScreenCopy->BoundsRect());
-    if (sys.ScreenDC) {
-      ResetSurfaceDC(sys.ScreenDC, sys.ScreenCopy.get(), {0, 0}, all);
-    } else {
-      sys.ScreenDC = CreateSurfaceDC(sys.ScreenCopy.get(), {0, 0}, all);
-    }
-    return sys.ScreenDC;
+    auto& dcs = DCTable();
+    CopyScreen(dcs.ScreenCopy());
+    return dcs.ScreenDC();
   }
   TWnd* w = Wnd(window);
   if (!w) return nullptr;
@@ -456,7 +440,7 @@ HDC GetDCEx(HWND window, HRGN clipRegion, DWORD flags) {
   HDC dc = CreateSurfaceDC(top->Surface.get(), origin, clip);
   if (!dc) return nullptr;
   SetDCWindow(dc, window);
-  sys.DCs.push_back({dc, window, top->Handle, clip, false});
+  DCTable().Add({dc, window, top->Handle, clip, false});
   return dc;
 }
 
@@ -466,18 +450,14 @@ HDC GetWindowDC(HWND window) { return GetDCEx(window, nullptr, DCX_CACHE | DCX_W
 
 int ReleaseDC(HWND window, HDC dc) {
   if (!dc || !SysExists()) return 0;
-  auto& sys = Sys();
-  if (dc == sys.ScreenDC) return 1;
-  for (auto it = sys.DCs.begin(); it != sys.DCs.end(); ++it) {
-    if (it->Dc != dc) continue;
-    if (TWnd* top = Wnd(it->Top)) MarkDirty(top, it->Area);
-    TWindowSystem::TOutstandingDC record = std::move(*it);
-    sys.DCs.erase(it);
-    ReleaseSurfaceDC(record.Dc);
-    return 1;
-  }
+  auto& dcs = DCTable();
+  if (dcs.IsScreenDC(dc)) return 1;
+  std::optional<TOutstandingDC> record = dcs.Take(dc);
+  if (!record) return 0;
+  if (TWnd* top = Wnd(record->Top)) MarkDirty(top, record->Area);
+  ReleaseSurfaceDC(record->Dc);
   (void)window;
-  return 0;
+  return 1;
 }
 
 }  // namespace qx

@@ -279,8 +279,8 @@ BOOL PeekMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT rem
 // Tab, Escape, Ctrl+letter). Printable characters arrive from the back end as their own WM_CHAR.
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
-// Waits until a message is available (the headless back end runs idle callbacks and
-// moves its virtual clock instead, see HeadlessScreen.h).
+// Waits until a message is available (the headless back end runs the driver's idle
+// callbacks and moves its virtual clock instead, see HeadlessScreen.h).
 BOOL WaitMessage();
 DWORD GetMessagePos();
 LONG GetMessageTime();

@@ -1,7 +1,6 @@
 // Window classes, creating and destroying windows, window data, text, named
 // properties and the relations between windows (parent, owner, children).
 #include <algorithm>
-#include <cctype>
 
 #include "platform/win/WindowSystem.h"
 
@@ -11,23 +10,8 @@ using namespace detail;
 
 namespace {
 
-String ClassKey(const String& name) {
-  String key = name;
-  for (auto& c : key) {
-    if (c < 128) c = char16_t(std::tolower(int(c)));
-  }
-  return key;
-}
-
-std::shared_ptr<TWndClassRec> FindClass(const String& name) {
-  auto& classes = Sys().Classes;
-  auto it = classes.find(ClassKey(name));
-  return it == classes.end() ? nullptr : it->second;
-}
-
 void RegisterSystemClasses() {
-  auto& sys = Sys();
-  if (sys.Classes.count(ClassKey(kPopupMenuClassName))) return;
+  if (ClassTable().Contains(kPopupMenuClassName)) return;
   WNDCLASS menu;
   menu.style = CS_DBLCLKS | CS_SAVEBITS | CS_DROPSHADOW;
   menu.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); };
@@ -36,7 +20,7 @@ void RegisterSystemClasses() {
 }
 
 TNativeWindowKind KindOf(const TWnd* w) {
-  if (w->Class && ClassKey(w->Class->Name) == ClassKey(kPopupMenuClassName)) return TNativeWindowKind::PopupMenu;
+  if (w->Class && TClassTable::SameName(w->Class->Name, kPopupMenuClassName)) return TNativeWindowKind::PopupMenu;
   if (w->ExStyle & WS_EX_TOOLWINDOW) return TNativeWindowKind::Utility;
   if ((w->Style & WS_POPUP) && (w->Style & WS_CAPTION) != WS_CAPTION) return TNativeWindowKind::Popup;
   if (w->Owner) return TNativeWindowKind::Dialog;
@@ -48,7 +32,7 @@ void SendDestroy(TWndPtr w) {
   SendTo(w.get(), WM_DESTROY, 0, 0);
   auto children = w->Children;
   for (TWnd* c : children) {
-    if (TWndPtr child = Sys().FindShared(c->Handle)) {
+    if (TWndPtr child = WindowTable().FindShared(c->Handle)) {
       child->Destroying = true;
       SendDestroy(child);
     }
@@ -58,11 +42,10 @@ void SendDestroy(TWndPtr w) {
 void SendNcDestroy(TWndPtr w) {
   auto children = w->Children;
   for (TWnd* c : children) {
-    if (TWndPtr child = Sys().FindShared(c->Handle)) SendNcDestroy(child);
+    if (TWndPtr child = WindowTable().FindShared(c->Handle)) SendNcDestroy(child);
   }
   SendTo(w.get(), WM_NCDESTROY, 0, 0);
   // Take the window out of every list.
-  auto& sys = Sys();
   RemoveTimersOf(w->Handle);
   CancelTrackingOf(w->Handle);
   ReleaseWindowDCs(w->Handle);
@@ -71,9 +54,8 @@ void SendNcDestroy(TWndPtr w) {
     auto& siblings = w->Parent->Children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), w.get()), siblings.end());
   } else {
-    auto& z = sys.ZOrder();
-    z.erase(std::remove(z.begin(), z.end(), w.get()), z.end());
-    if (w->NativeCreated) sys.Backend().DestroyNativeWindow(w->Handle);
+    WindowTable().RemoveTopLevel(w.get());
+    if (w->NativeCreated) Backend().DestroyNativeWindow(w->Handle);
     w->NativeCreated = false;
   }
   if (w->ShapeHandle) DeleteObject(w->ShapeHandle);
@@ -83,38 +65,23 @@ void SendNcDestroy(TWndPtr w) {
   w->Props.clear();
   w->Children.clear();
   w->Dead = true;
-  sys.Erase(w->Handle);
+  WindowTable().Erase(w->Handle);
 }
 
 }  // namespace
 
 // --- classes
 
-ATOM RegisterClass(const WNDCLASS& windowClass) {
-  if (windowClass.lpszClassName.empty()) return 0;
-  auto& classes = Sys().Classes;
-  String key = ClassKey(windowClass.lpszClassName);
-  if (classes.count(key)) return 0;
-  auto rec = std::make_shared<TWndClassRec>();
-  rec->Name = windowClass.lpszClassName;
-  rec->Info = windowClass;
-  rec->Atom = Sys().NextAtom++;
-  classes[key] = rec;
-  return rec->Atom;
-}
+ATOM RegisterClass(const WNDCLASS& windowClass) { return ClassTable().Add(windowClass); }
 
 BOOL UnregisterClass(const String& className, HINSTANCE) {
-  auto& classes = Sys().Classes;
-  auto it = classes.find(ClassKey(className));
-  if (it == classes.end()) return FALSE;
   // Windows of the class keep their reference to it.
-  classes.erase(it);
-  return TRUE;
+  return ClassTable().Remove(className) ? TRUE : FALSE;
 }
 
 BOOL GetClassInfo(HINSTANCE, const String& className, WNDCLASS* windowClass) {
   RegisterSystemClasses();
-  auto rec = FindClass(className);
+  auto rec = ClassTable().Find(className);
   if (!rec) return FALSE;
   if (windowClass) *windowClass = rec->Info;
   return TRUE;
@@ -167,9 +134,8 @@ HWND CreateWindow(const String& className, const String& windowName, DWORD style
 
 HWND CreateWindowEx(DWORD exStyle, const String& className, const String& windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
-  auto& sys = Sys();
   RegisterSystemClasses();
-  auto cls = FindClass(className);
+  auto cls = ClassTable().Find(className);
   if (!cls) return nullptr;
   TWnd* parentWnd = nullptr;
   HWND owner = nullptr;
@@ -200,7 +166,8 @@ HWND CreateWindowEx(DWORD exStyle, const String& className, const String& window
   height = std::max(0, height);
 
   auto w = std::make_shared<TWnd>();
-  w->Handle = sys.NewHandle();
+  auto& windows = WindowTable();
+  w->Handle = windows.NewHandle();
   w->Class = cls;
   w->Style = style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
   w->ExStyle = exStyle;
@@ -210,16 +177,11 @@ HWND CreateWindowEx(DWORD exStyle, const String& className, const String& window
   w->NormalRect = w->Rect;
   w->Client = Bounds(0, 0, width, height);
   w->Id = parentWnd ? intptr_t(IdFromHandle(menu)) : 0;
-  sys.Insert(w);
+  windows.Insert(w);
   if (parentWnd) {
     parentWnd->Children.insert(parentWnd->Children.begin(), w.get());
   } else {
-    auto& z = sys.ZOrder();
-    auto pos = z.begin();
-    if (!(exStyle & WS_EX_TOPMOST)) {
-      while (pos != z.end() && ((*pos)->ExStyle & WS_EX_TOPMOST)) ++pos;
-    }
-    z.insert(pos, w.get());
+    windows.AddTopLevel(w.get());
     w->Surface = std::make_unique<TBitmap32>(std::max(1, width), std::max(1, height));
   }
   HWND handle = w->Handle;
@@ -281,9 +243,8 @@ HWND CreateWindowEx(DWORD exStyle, const String& className, const String& window
 }
 
 BOOL DestroyWindow(HWND window) {
-  TWndPtr w = SysExists() ? Sys().FindShared(window) : nullptr;
-  if (!w || w.get() == Sys().Desktop() || w->Dead || w->Destroying) return FALSE;
-  auto& sys = Sys();
+  TWndPtr w = SysExists() ? WindowTable().FindShared(window) : nullptr;
+  if (!w || w.get() == WindowTable().Desktop() || w->Dead || w->Destroying) return FALSE;
   w->Destroying = true;
   if (w->Style & WS_VISIBLE) {
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
@@ -293,7 +254,7 @@ BOOL DestroyWindow(HWND window) {
   if (!w->Parent) {
     for (bool again = true; again;) {
       again = false;
-      for (TWnd* t : sys.ZOrder()) {
+      for (TWnd* t : WindowTable().ZOrder()) {
         if (t->Owner == window && !t->Destroying) {
           DestroyWindow(t->Handle);
           again = true;
@@ -318,7 +279,7 @@ BOOL IsWindow(HWND window) { return Wnd(window) != nullptr || (window && window 
 intptr_t GetWindowLongPtr(HWND window, int index) {
   TWnd* w = Wnd(window);
   if (!w) {
-    if (window && window == GetDesktopWindow() && index == GWL_STYLE) return intptr_t(Sys().Desktop()->Style);
+    if (window && window == GetDesktopWindow() && index == GWL_STYLE) return intptr_t(WindowTable().Desktop()->Style);
     return 0;
   }
   switch (index) {
@@ -450,7 +411,7 @@ String GetWindowText(HWND window) {
 
 // --- relations
 
-HWND GetDesktopWindow() { return Sys().Desktop()->Handle; }
+HWND GetDesktopWindow() { return WindowTable().Desktop()->Handle; }
 
 HWND GetParent(HWND window) {
   TWnd* w = Wnd(window);
@@ -492,7 +453,6 @@ BOOL IsChild(HWND parent, HWND window) {
 HWND SetParent(HWND window, HWND newParent) {
   TWnd* w = Wnd(window);
   if (!w) return nullptr;
-  auto& sys = Sys();
   TWnd* p = (newParent && newParent != GetDesktopWindow()) ? Wnd(newParent) : nullptr;
   if (newParent && newParent != GetDesktopWindow() && !p) return nullptr;
   for (TWnd* a = p; a; a = a->Parent) {
@@ -507,9 +467,8 @@ HWND SetParent(HWND window, HWND newParent) {
     auto& s = w->Parent->Children;
     s.erase(std::remove(s.begin(), s.end(), w), s.end());
   } else {
-    auto& z = sys.ZOrder();
-    z.erase(std::remove(z.begin(), z.end(), w), z.end());
-    if (w->NativeCreated) sys.Backend().DestroyNativeWindow(w->Handle);
+    WindowTable().RemoveTopLevel(w);
+    if (w->NativeCreated) Backend().DestroyNativeWindow(w->Handle);
     w->NativeCreated = false;
     w->Surface.reset();
     w->Dirty.Clear();
@@ -522,10 +481,7 @@ HWND SetParent(HWND window, HWND newParent) {
     w->Owner = nullptr;
   } else {
     w->Rect = Bounds(screen.X, screen.Y, w->Rect.Width(), w->Rect.Height());
-    auto& z = sys.ZOrder();
-    auto pos = z.begin();
-    while (pos != z.end() && ((*pos)->ExStyle & WS_EX_TOPMOST) && !(w->ExStyle & WS_EX_TOPMOST)) ++pos;
-    z.insert(pos, w);
+    WindowTable().AddTopLevel(w);
     w->Surface = std::make_unique<TBitmap32>(std::max(1, w->Rect.Width()), std::max(1, w->Rect.Height()));
     SyncNative(w);
   }
@@ -537,13 +493,11 @@ HWND GetWindow(HWND window, UINT command) {
   TWnd* w = Wnd(window);
   bool desktop = window && window == GetDesktopWindow();
   if (!w && !desktop) return nullptr;
-  auto& sys = Sys();
-  auto siblingsOf = [&](TWnd* x) -> const std::vector<TWnd*>& {
-    return x->Parent ? x->Parent->Children : sys.ZOrder();
-  };
+  const auto& z = WindowTable().ZOrder();
+  auto siblingsOf = [&](TWnd* x) -> const std::vector<TWnd*>& { return x->Parent ? x->Parent->Children : z; };
   switch (command) {
     case GW_CHILD: {
-      const auto& c = desktop ? sys.ZOrder() : w->Children;
+      const auto& c = desktop ? z : w->Children;
       return c.empty() ? nullptr : c.front()->Handle;
     }
     case GW_OWNER: return w && !w->Parent ? w->Owner : nullptr;
@@ -565,7 +519,7 @@ HWND GetWindow(HWND window, UINT command) {
     }
     case GW_ENABLEDPOPUP: {
       if (!w) return nullptr;
-      for (TWnd* t : sys.ZOrder()) {
+      for (TWnd* t : z) {
         if (t->Owner == window && (t->Style & WS_VISIBLE) && !(t->Style & WS_DISABLED)) return t->Handle;
       }
       return nullptr;
@@ -584,7 +538,7 @@ HWND GetNextWindow(HWND window, UINT command) { return GetWindow(window, command
 BOOL EnumWindows(const WNDENUMPROC& callback, LPARAM data) {
   if (!callback) return FALSE;
   std::vector<HWND> handles;
-  for (TWnd* t : Sys().ZOrder()) handles.push_back(t->Handle);
+  for (TWnd* t : WindowTable().ZOrder()) handles.push_back(t->Handle);
   for (HWND h : handles) {
     if (Wnd(h) && !callback(h, data)) return FALSE;
   }
@@ -607,7 +561,7 @@ BOOL EnumChildWindows(HWND parent, const WNDENUMPROC& callback, LPARAM data) {
   if (p) {
     CollectDescendants(p, handles);
   } else if (!parent || parent == GetDesktopWindow()) {
-    for (TWnd* t : Sys().ZOrder()) handles.push_back(t->Handle);
+    for (TWnd* t : WindowTable().ZOrder()) handles.push_back(t->Handle);
   } else {
     return FALSE;
   }
@@ -618,8 +572,8 @@ BOOL EnumChildWindows(HWND parent, const WNDENUMPROC& callback, LPARAM data) {
 }
 
 HWND FindWindow(const String& className, const String& windowName) {
-  for (TWnd* t : Sys().ZOrder()) {
-    if (!className.empty() && (!t->Class || ClassKey(t->Class->Name) != ClassKey(className))) continue;
+  for (TWnd* t : WindowTable().ZOrder()) {
+    if (!className.empty() && (!t->Class || !TClassTable::SameName(t->Class->Name, className))) continue;
     if (!windowName.empty() && t->Text != windowName) continue;
     return t->Handle;
   }
@@ -643,7 +597,7 @@ BOOL FlashWindow(HWND window, BOOL) { return Wnd(window) ? TRUE : FALSE; }
 HWND GetLastActivePopup(HWND window) {
   TWnd* w = Wnd(window);
   if (!w) return nullptr;
-  for (TWnd* t : Sys().ZOrder()) {
+  for (TWnd* t : WindowTable().ZOrder()) {
     if (t->Owner == window && (t->Style & WS_VISIBLE) && !(t->Style & WS_DISABLED)) return t->Handle;
   }
   return window;
@@ -654,7 +608,7 @@ namespace detail {
 
 void SyncNative(TWnd* w) {
   if (!w || w->Parent || w->Dead) return;
-  auto& backend = Sys().Backend();
+  auto& backend = Backend();
   TNativeWindowDesc desc;
   desc.Handle = w->Handle;
   desc.Owner = w->Owner;

@@ -38,8 +38,8 @@ void BringOwnedAbove(TWnd* owner, std::vector<TWnd*>& z) {
 
 // Returns whether the order changed.
 bool Restack(TWnd* w, HWND insertAfter, UINT flags) {
-  auto& list = w->Parent ? w->Parent->Children : Sys().ZOrder();
-  std::vector<TWnd*> before = list;
+  std::vector<TWnd*> list = w->Parent ? w->Parent->Children : WindowTable().ZOrder();
+  const std::vector<TWnd*> before = list;
   list.erase(std::remove(list.begin(), list.end(), w), list.end());
   bool top = IsTopLevel(w);
   if (insertAfter == HWND_TOPMOST) {
@@ -62,10 +62,7 @@ bool Restack(TWnd* w, HWND insertAfter, UINT flags) {
   } else {
     TWnd* after = Wnd(insertAfter);
     auto pos = std::find(list.begin(), list.end(), after);
-    if (pos == list.end()) {
-      list = before;
-      return false;
-    }
+    if (pos == list.end()) return false;
     list.insert(pos + 1, w);
   }
   if (top) {
@@ -73,7 +70,13 @@ bool Restack(TWnd* w, HWND insertAfter, UINT flags) {
     if (!(flags & SWP_NOOWNERZORDER)) BringOwnedAbove(w, list);
     NormaliseBands(list);
   }
-  return list != before;
+  if (list == before) return false;
+  if (w->Parent) {
+    w->Parent->Children = std::move(list);
+  } else {
+    WindowTable().SetZOrder(std::move(list));
+  }
+  return true;
 }
 
 TRect ClientInParent(const TWnd* w) {
@@ -97,13 +100,12 @@ TNativeShowState StateOf(const TWnd* w) {
 }
 
 void ActivateOther(TWnd* leaving) {
-  auto& sys = Sys();
   HWND candidate = nullptr;
   if (TWnd* o = Wnd(leaving->Owner)) {
     if ((o->Style & WS_VISIBLE) && !(o->Style & (WS_DISABLED | WS_MINIMIZE))) candidate = o->Handle;
   }
   if (!candidate) {
-    for (TWnd* t : sys.ZOrder()) {
+    for (TWnd* t : WindowTable().ZOrder()) {
       if (t == leaving || t->Destroying || !(t->Style & WS_VISIBLE) || (t->Style & (WS_DISABLED | WS_MINIMIZE))) continue;
       if (t->ExStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)) continue;
       candidate = t->Handle;
@@ -177,21 +179,19 @@ void RecalcClient(TWnd* w, bool validParams) {
 }
 
 void SyncNativeZOrder() {
-  auto& sys = Sys();
   std::vector<TWnd*> shown;
-  for (TWnd* t : sys.ZOrder()) {
+  for (TWnd* t : WindowTable().ZOrder()) {
     if (t->NativeCreated) shown.push_back(t);
   }
   for (size_t i = shown.size(); i-- > 0;) {
     HWND below = (i + 1 < shown.size()) ? shown[i + 1]->Handle : nullptr;
     if (!below) continue;  // the bottom window stays where it is; the others stack on it
-    sys.Backend().RestackNative(shown[i]->Handle, below, (shown[i]->ExStyle & WS_EX_TOPMOST) != 0);
+    Backend().RestackNative(shown[i]->Handle, below, (shown[i]->ExStyle & WS_EX_TOPMOST) != 0);
   }
 }
 
 void SetWindowPosInternal(TWnd* w, HWND insertAfter, TRect rect, UINT flags, bool fromBackend) {
   HWND h = w->Handle;
-  auto& sys = Sys();
   WINDOWPOS pos;
   pos.hwnd = h;
   pos.hwndInsertAfter = insertAfter;
@@ -252,13 +252,13 @@ void SetWindowPosInternal(TWnd* w, HWND insertAfter, TRect rect, UINT flags, boo
   }
   if (hidden) {
     // The pointer's window and capture inside a hidden window go away.
-    if (TWnd* cap = Wnd(sys.Capture)) {
+    if (TWnd* cap = Wnd(FocusState().Capture())) {
       if (cap == w || IsChild(h, cap->Handle)) ReleaseCapture();
       if (!(w = Wnd(h))) return;
     }
   }
   if (top && !fromBackend) {
-    auto& backend = sys.Backend();
+    auto& backend = Backend();
     if (moved || sized) backend.SetNativeBounds(h, w->Rect);
     if (restacked || shown) SyncNativeZOrder();
     TNativeShowState state = StateOf(w);
@@ -279,7 +279,7 @@ void SetWindowPosInternal(TWnd* w, HWND insertAfter, TRect rect, UINT flags, boo
     }
     if (!(w = Wnd(h))) return;
   }
-  if (top && hidden && sys.Active == h) {
+  if (top && hidden && FocusState().Active() == h) {
     ActivateOther(w);
     if (!(w = Wnd(h))) return;
   }
@@ -326,7 +326,6 @@ BOOL BringWindowToTop(HWND window) {
 BOOL ShowWindow(HWND window, int command) {
   TWnd* w = Wnd(window);
   if (!w) return FALSE;
-  auto& sys = Sys();
   bool wasVisible = w->Style & WS_VISIBLE;
   bool top = IsTopLevel(w);
   bool show = command != SW_HIDE;
@@ -413,7 +412,7 @@ BOOL ShowWindow(HWND window, int command) {
       return TRUE;  // nothing to do
     }
   }
-  bool wasActive = sys.Active == window;
+  bool wasActive = FocusState().Active() == window;
   SetWindowPosInternal(w, HWND_TOP, rect, flags, false);
   if (!(w = Wnd(window))) return wasVisible;
   if (state == Minimize && wasActive && !activate) ActivateOther(w);
@@ -440,16 +439,15 @@ BOOL EnableWindow(HWND window, BOOL enable) {
   if (!w) return FALSE;
   bool wasDisabled = w->Style & WS_DISABLED;
   if (bool(enable) == !wasDisabled) return wasDisabled;
-  auto& sys = Sys();
   if (!enable) {
     // A window being disabled is told to leave any mode it is in (capture, tracking, loops).
     SendTo(w, WM_CANCELMODE, 0, 0);
     if (!(w = Wnd(window))) return wasDisabled;
     w->Style |= WS_DISABLED;
-    if (TWnd* f = Wnd(sys.Focus)) {
+    if (TWnd* f = Wnd(FocusState().Focus())) {
       if (f == w || IsChild(window, f->Handle)) SetFocus(nullptr);
     }
-    if (TWnd* c = Wnd(sys.Capture)) {
+    if (TWnd* c = Wnd(FocusState().Capture())) {
       if (c == w || IsChild(window, c->Handle)) ReleaseCapture();
     }
     if (!(w = Wnd(window))) return wasDisabled;

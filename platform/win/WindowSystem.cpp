@@ -1,17 +1,8 @@
-// The window system's state: the live window table, the desktop window, the
-// instance and the coordinate helpers shared by the other units.
+// The window system's wiring: the instance, its parts and their accessors, and
+// the coordinate helpers shared by the other units.
 #include "platform/win/WindowSystem.h"
 
-#include <chrono>
-#include <thread>
-
-#include "platform/win/DeviceContext.h"
-
-namespace qx {
-
-void TBackend::SleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-namespace detail {
+namespace qx::detail {
 
 namespace {
 std::unique_ptr<TWindowSystem>& Instance() {
@@ -21,39 +12,11 @@ std::unique_ptr<TWindowSystem>& Instance() {
 }  // namespace
 
 TWindowSystem::TWindowSystem(std::unique_ptr<TBackend> backend) : FBackend(std::move(backend)) {
-  FDesktop = std::make_shared<TWnd>();
-  FDesktop->Handle = NewHandle();
-  FDesktop->Style = WS_VISIBLE | WS_CLIPCHILDREN;
-  FDesktop->Created = true;
-  FTable[IdFromHandle(FDesktop->Handle)] = FDesktop;
   FBackend->SetEventSink([](const TBackendEvent& event) { OnBackendEvent(event); });
-  CursorPos = FBackend->CursorPos();
+  Part<TPointerState>().SetPosition(FBackend->CursorPos());
 }
 
-TWindowSystem::~TWindowSystem() {
-  FBackend->SetEventSink(nullptr);
-}
-
-TWnd* TWindowSystem::Find(HWND window) const {
-  auto it = FTable.find(IdFromHandle(window));
-  return it == FTable.end() ? nullptr : it->second.get();
-}
-
-TWndPtr TWindowSystem::FindShared(HWND window) const {
-  auto it = FTable.find(IdFromHandle(window));
-  return it == FTable.end() ? nullptr : it->second;
-}
-
-HWND TWindowSystem::NewHandle() {
-  FNextId += 2;
-  return HandleFromId<HWND>(FNextId);
-}
-
-void TWindowSystem::Insert(const TWndPtr& wnd) { FTable[IdFromHandle(wnd->Handle)] = wnd; }
-
-void TWindowSystem::Erase(HWND window) { FTable.erase(IdFromHandle(window)); }
-
-std::vector<TWnd*> TWindowSystem::TopLevels() const { return FZOrder; }
+TWindowSystem::~TWindowSystem() { FBackend->SetEventSink(nullptr); }
 
 TWindowSystem& Sys() {
   auto& instance = Instance();
@@ -67,23 +30,25 @@ void ResetSys(std::unique_ptr<TBackend> backend) {
   auto& instance = Instance();
   if (instance) {
     // Destroy every top-level window (children and owned windows go with them).
-    for (int guard = 0; guard < 10000 && !instance->ZOrder().empty(); ++guard) {
-      DestroyWindow(instance->ZOrder().back()->Handle);
+    auto& windows = instance->Part<TWindowTable>();
+    for (int guard = 0; guard < 10000 && !windows.ZOrder().empty(); ++guard) {
+      DestroyWindow(windows.ZOrder().back()->Handle);
     }
-    for (auto& dc : instance->DCs) detail::ReleaseSurfaceDC(dc.Dc);
-    instance->DCs.clear();
-    if (instance->ScreenDC) detail::ReleaseSurfaceDC(instance->ScreenDC);
-    instance->ScreenDC = nullptr;
+    instance->Part<TDeviceContextTable>().ReleaseAll();
     instance.reset();
   }
   if (!backend) backend = CreateDefaultBackend();
   instance = std::make_unique<TWindowSystem>(std::move(backend));
 }
 
+TBackend& Backend() { return Sys().Backend(); }
+uint64_t ClockMs() { return Backend().NowMs(); }
+
 TWnd* Wnd(HWND window) {
   if (!window || !SysExists()) return nullptr;
-  TWnd* w = Sys().Find(window);
-  if (!w || w == Sys().Desktop() || w->Dead) return nullptr;
+  const TWindowTable& table = WindowTable();
+  TWnd* w = table.Find(window);
+  if (!w || w == table.Desktop() || w->Dead) return nullptr;
   return w;
 }
 
@@ -136,6 +101,4 @@ bool IsEnabledChain(const TWnd* w) {
   return true;
 }
 
-}  // namespace detail
-
-}  // namespace qx
+}  // namespace qx::detail

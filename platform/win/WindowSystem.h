@@ -1,226 +1,58 @@
-// The window system's internal state: the live window table, window classes,
-// the message queue, timers, hooks, input state and the back end. Only the
-// window system's own sources include this header; the public API is WinUser.h.
+// The window system's wiring: the parts that hold its state, the back end, and
+// the functions the window system's units share. Each part is a class of its own
+// under detail/ that states its invariants; units reach a part through its
+// accessor below. Only the window system's own sources include this header; the
+// public API is WinUser.h.
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <functional>
-#include <map>
 #include <memory>
-#include <unordered_map>
+#include <tuple>
 #include <vector>
 
-#include "platform/gfx/Bitmap32.h"
 #include "platform/win/Backend.h"
-#include "platform/win/Region.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/detail/CallFrames.h"
+#include "platform/win/detail/CaretState.h"
+#include "platform/win/detail/ClassTable.h"
+#include "platform/win/detail/ClickHistory.h"
+#include "platform/win/detail/DeviceContextTable.h"
+#include "platform/win/detail/FocusState.h"
+#include "platform/win/detail/HookChains.h"
+#include "platform/win/detail/KeyboardState.h"
+#include "platform/win/detail/MessageQueue.h"
+#include "platform/win/detail/MouseTracking.h"
+#include "platform/win/detail/PointerState.h"
+#include "platform/win/detail/RegisteredMessages.h"
+#include "platform/win/detail/SystemParameters.h"
+#include "platform/win/detail/TimerTable.h"
+#include "platform/win/detail/WindowRecord.h"
+#include "platform/win/detail/WindowTable.h"
 
 namespace qx::detail {
 
-struct TWndClassRec {
-  String Name;
-  ATOM Atom = 0;
-  WNDCLASS Info;
-};
-
-// One link of a procedure chain. A removed link keeps its Next, so a call that
-// runs through it while it is spliced out still reaches the rest of the chain.
-struct TProcLink {
-  UINT_PTR Id = 0;
-  WNDPROC Proc;
-  std::shared_ptr<TProcLink> Next;
-  bool Removed = false;
-};
-
-struct TWnd {
-  HWND Handle = nullptr;
-  std::shared_ptr<TWndClassRec> Class;
-  DWORD Style = 0;
-  DWORD ExStyle = 0;
-  TWnd* Parent = nullptr;            // child windows: their parent; top-level windows: nullptr
-  HWND Owner = nullptr;              // top-level windows: their owner
-  std::vector<TWnd*> Children;       // z-order, topmost first
-  TRect Rect;                        // window rectangle, parent client coordinates (screen for top-level)
-  TRect Client;                      // client rectangle, window coordinates (relative to Rect's top-left)
-  String Text;
-  intptr_t UserData = 0;
-  intptr_t Id = 0;
-  std::shared_ptr<TProcLink> Chain;  // top link; nullptr: the class procedure alone
-  std::map<String, uintptr_t> Props;
-  bool Created = false;              // WM_NCCREATE accepted
-  bool Destroying = false;           // inside DestroyWindow
-  bool Dead = false;                 // removed from the table
-  bool Redraw = true;                // WM_SETREDRAW
-  bool SizeMoveSent = false;
-
-  // painting, in window coordinates
-  TRegion Update;
-  bool EraseNeeded = false;
-  bool FrameNeeded = false;
-  bool InternalPaint = false;
-  bool InPaint = false;
-  bool BeganPaint = false;           // BeginPaint ran during the current WM_PAINT
-  std::unique_ptr<TBitmap32> KeyedSurface;  // LWA_COLORKEY: the surface with the key made transparent
-
-  // window region (window coordinates) and the handle it came from
-  std::unique_ptr<TRegion> Shape;
-  HRGN ShapeHandle = nullptr;
-
-  // top-level windows: backing surface and what to present
-  std::unique_ptr<TBitmap32> Surface;
-  TRegion Dirty;                     // window coordinates
-  bool NativeCreated = false;
-  TNativeShowState NativeState = TNativeShowState::Hidden;
-
-  // layered windows
-  bool LayeredByUpdate = false;      // UpdateLayeredWindow owns the surface
-  bool LayeredPerPixel = false;
-  BYTE LayeredAlpha = 255;
-  COLORREF LayeredKey = 0;
-  DWORD LayeredFlags = 0;            // LWA_*
-
-  // placement
-  TRect NormalRect;                  // restored rectangle of a minimised or maximised window
-  bool RestoreToMaximized = false;   // minimised from the maximised state
-  bool ForceSizeMessage = false;     // the show state changed: WM_SIZE goes out even at the same size
-
-  // mouse tracking
-  DWORD TrackFlags = 0;              // TME_LEAVE | TME_NONCLIENT | TME_HOVER
-  UINT HoverTime = 400;
-};
-
-using TWndPtr = std::shared_ptr<TWnd>;
-
-struct TTimer {
-  HWND Window = nullptr;
-  UINT_PTR Id = 0;
-  UINT Elapse = 0;
-  uint64_t Due = 0;
-  uint64_t Order = 0;                // creation order breaks ties
-  TIMERPROC Proc;
-  bool Pending = false;              // a WM_TIMER for it was handed out and not yet re-armed
-};
-
-struct THook {
-  HHOOK Handle = nullptr;
-  int Kind = 0;
-  HOOKPROC Proc;
-  bool Removed = false;
-};
-
-// The state of one running procedure link, for DefSubclassProc.
-struct TCallFrame {
-  HWND Window = nullptr;
-  std::shared_ptr<TProcLink> Link;   // nullptr: the class procedure is running
-};
-
+// One window system: its back end and one of each part of its state. It owns
+// them and connects the back end's events to input routing; it holds no state
+// of its own.
 class TWindowSystem {
  public:
   explicit TWindowSystem(std::unique_ptr<TBackend> backend);
   ~TWindowSystem();
+  TWindowSystem(const TWindowSystem&) = delete;
+  TWindowSystem& operator=(const TWindowSystem&) = delete;
 
   TBackend& Backend() { return *FBackend; }
-  uint64_t Now() { return FBackend->NowMs(); }
-
-  // --- the window table
-  TWnd* Find(HWND window) const;
-  TWndPtr FindShared(HWND window) const;
-  HWND NewHandle();
-  void Insert(const TWndPtr& wnd);
-  void Erase(HWND window);
-  TWnd* Desktop() { return FDesktop.get(); }
-  std::vector<TWnd*> TopLevels() const;  // z-order, topmost first
-  std::vector<TWnd*>& ZOrder() { return FZOrder; }
-
-  // --- classes
-  std::map<String, std::shared_ptr<TWndClassRec>> Classes;
-  ATOM NextAtom = 0xC000;
-
-  // --- queue
-  std::deque<MSG> Posted;
-  std::deque<TBackendEvent> RawInput;
-  std::deque<MSG> Input;
-  bool QuitPosted = false;
-  int QuitCode = 0;
-  MSG Last;                           // the last retrieved message (time, position)
-  int SendDepth = 0;
-  std::vector<TCallFrame> Frames;
-
-  // --- timers
-  std::vector<TTimer> Timers;
-  uint64_t TimerOrder = 0;
-  UINT_PTR NextThreadTimerId = 0x7FF0;
-
-  // --- hooks
-  std::vector<std::shared_ptr<THook>> Hooks;
-  uintptr_t NextHookId = 0x48000;
-
-  // --- registered messages
-  std::map<String, UINT> RegisteredMessages;
-
-  // --- input state
-  HWND Capture = nullptr;
-  HWND Focus = nullptr;
-  HWND Active = nullptr;
-  HWND LastActive = nullptr;           // restored when the application is activated again
-  bool AppActive = false;
-  HWND MouseWindow = nullptr;          // window under the pointer at the last move
-  int MouseHit = HTNOWHERE;
-  TPoint CursorPos;
-  HCURSOR Cursor = nullptr;
-  int CursorShowCount = 0;
-  BYTE KeyState[256] = {};             // as of the last retrieved message
-  BYTE AsyncKeyState[256] = {};        // as of now
-  UINT DoubleClickTime = 500;
-  // the last button press, for double clicks
-  HWND LastClickWindow = nullptr;
-  UINT LastClickMessage = 0;
-  uint64_t LastClickTime = 0;
-  TPoint LastClickPoint;
-  bool LastClickWasDouble = false;
-  String LastComposition;
-  std::vector<HWND> Tracked;           // windows with TME_LEAVE tracking
-  // TME_HOVER: the window waiting for its hover message
-  HWND HoverWindow = nullptr;
-  uint64_t HoverDue = 0;
-  TPoint HoverOrigin;
-
-  // --- window DCs handed out and not yet released
-  struct TOutstandingDC {
-    HDC Dc = nullptr;
-    HWND Window = nullptr;
-    HWND Top = nullptr;
-    TRegion Area;                      // what it may draw, top-level window coordinates
-    bool Paint = false;                // from BeginPaint
-  };
-  std::vector<TOutstandingDC> DCs;
-  TBitmap32 DetachedSurface;           // what a DC of a destroyed window points at
-  std::unique_ptr<TBitmap32> ScreenCopy;
-  HDC ScreenDC = nullptr;
-
-  // --- system parameters
-  std::map<UINT, int> Parameters;
-
-  // --- the caret
-  HWND CaretWindow = nullptr;
-  TSize CaretSize;
-  TPoint CaretPos;                     // client coordinates
-  int CaretHide = 1;                   // ShowCaret undoes one; shown at 0
-  bool CaretOn = false;                // currently inverted on the surface
-  bool CaretOffForPaint = false;
-  UINT CaretBlink = 530;
-  UINT_PTR CaretTimer = 0;
-
-  // --- modal move / size loop in progress
-  HWND MoveSizeWindow = nullptr;
+  template <class TPart>
+  TPart& Part() {
+    return std::get<TPart>(FParts);
+  }
 
  private:
   std::unique_ptr<TBackend> FBackend;
-  std::unordered_map<uintptr_t, TWndPtr> FTable;
-  std::vector<TWnd*> FZOrder;          // top-level windows, topmost first
-  TWndPtr FDesktop;
-  uintptr_t FNextId = 0x10010;
+  std::tuple<TWindowTable, TClassTable, TMessageQueue, TCallFrames, TTimerTable, THookChains, TRegisteredMessages,
+             TFocusState, TPointerState, TMouseTracking, TClickHistory, TKeyboardState, TCaretState,
+             TDeviceContextTable, TSystemParameters>
+      FParts;
 };
 
 // The window system, created on first use with CreateDefaultBackend().
@@ -229,6 +61,29 @@ bool SysExists();
 // Replaces the window system by a fresh one: every window is destroyed, every
 // timer, hook and queued message dropped, a new back end created (tests).
 void ResetSys(std::unique_ptr<TBackend> backend = nullptr);
+
+// --- the parts of the running window system (each creates it on first use, as Sys() does)
+TBackend& Backend();
+uint64_t ClockMs();                     // the back end's clock
+template <class TPart>
+TPart& Part() {
+  return Sys().Part<TPart>();
+}
+inline TWindowTable& WindowTable() { return Part<TWindowTable>(); }
+inline TClassTable& ClassTable() { return Part<TClassTable>(); }
+inline TMessageQueue& MessageQueue() { return Part<TMessageQueue>(); }
+inline TCallFrames& CallFrames() { return Part<TCallFrames>(); }
+inline TTimerTable& TimerTable() { return Part<TTimerTable>(); }
+inline THookChains& HookChains() { return Part<THookChains>(); }
+inline TRegisteredMessages& RegisteredMessages() { return Part<TRegisteredMessages>(); }
+inline TFocusState& FocusState() { return Part<TFocusState>(); }
+inline TPointerState& PointerState() { return Part<TPointerState>(); }
+inline TMouseTracking& MouseTracking() { return Part<TMouseTracking>(); }
+inline TClickHistory& ClickHistory() { return Part<TClickHistory>(); }
+inline TKeyboardState& KeyboardState() { return Part<TKeyboardState>(); }
+inline TCaretState& CaretState() { return Part<TCaretState>(); }
+inline TDeviceContextTable& DCTable() { return Part<TDeviceContextTable>(); }
+inline TSystemParameters& SystemParameters() { return Part<TSystemParameters>(); }
 
 // --- helpers shared by the units of the window system
 TWnd* Wnd(HWND window);                 // nullptr for stale handles and the desktop window
@@ -248,7 +103,6 @@ bool PumpOnce();                        // dispatches one message if any; false 
 void PumpAll();                         // until nothing is left (paints included)
 bool IdleWork();                        // presents; returns whether there was anything
 int NextTimerTimeout();                 // ms until the next timer, -1 when none
-bool HasDueTimer();
 void RemoveTimersOf(HWND window);
 int CallHooks(int kind, int code, WPARAM wParam, LPARAM lParam);
 
@@ -290,7 +144,6 @@ void OnWindowGone(TWnd* w);
 
 // Non-client protocol
 int DefaultHitTest(TWnd* w, TPoint screen);
-LRESULT DefNonClient(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 void RunMoveSizeLoop(TWnd* w, UINT command, TPoint start);
 void RunButtonTrackLoop(TWnd* w, int hit);
 MINMAXINFO DefaultMinMaxInfo(TWnd* w);

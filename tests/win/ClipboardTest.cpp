@@ -11,7 +11,7 @@
 
 #include "platform/win/Clipboard.h"
 #include "platform/win/WinUser.h"
-#include "platform/win/backends/headless/HeadlessScreen.h"
+#include "platform/win/HeadlessDriver.h"
 #include "platform/win/backends/x11/X11Backend.h"
 
 #include <X11/Xatom.h>
@@ -58,14 +58,14 @@ TEST_F(TClipboardFixture, RoundTripThroughTheBackEnd) {
   EXPECT_EQ(GetClipboardOwner(), A);
 
   String seen;
-  ASSERT_TRUE(Headless().GetClipboardText(seen));
+  ASSERT_TRUE(Headless().Backend().GetClipboardText(seen));
   EXPECT_EQ(seen, text);
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
   EXPECT_FALSE(IsClipboardFormatAvailable(2));
 
   // Another application puts text there; a window reads it both ways.
-  Headless().SetClipboardText(u"from outside ✓");
+  Headless().Backend().SetClipboardText(u"from outside ✓");
   ASSERT_TRUE(OpenClipboard(B));
   HGLOBAL wide = static_cast<HGLOBAL>(GetClipboardData(CF_UNICODETEXT));
   ASSERT_NE(wide, nullptr);

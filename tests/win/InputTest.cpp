@@ -323,12 +323,12 @@ TEST_F(TInput, WheelGoesToTheFocusAndBubblesToTheParent) {
 TEST_F(TInput, CursorFollowsTheHitCode) {
   HWND w = Create(WS_POPUP | WS_VISIBLE | WS_THICKFRAME, Bounds(100, 100, 200, 200));
   Screen().MoveMouse(150, 150);
-  EXPECT_EQ(Screen().NativeCursor(), IDC_ARROW);
+  EXPECT_EQ(Native().NativeCursor(), IDC_ARROW);
   EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
   Screen().MoveMouse(101, 150);
-  EXPECT_EQ(Screen().NativeCursor(), IDC_SIZEWE);
+  EXPECT_EQ(Native().NativeCursor(), IDC_SIZEWE);
   Screen().MoveMouse(101, 101);
-  EXPECT_EQ(Screen().NativeCursor(), IDC_SIZENWSE);
+  EXPECT_EQ(Native().NativeCursor(), IDC_SIZENWSE);
   EXPECT_EQ(LoadCursor(nullptr, 12345), nullptr);
   (void)w;
 }

@@ -87,7 +87,7 @@ TEST_F(TNonClient, DraggingTheCaptionRunsTheMoveLoop) {
   EXPECT_EQ(MessageNames(seq), MessageNames({WM_SYSCOMMAND, WM_ENTERSIZEMOVE, WM_CAPTURECHANGED, WM_EXITSIZEMOVE}));
   EXPECT_EQ(Entries(w, WM_SYSCOMMAND).at(0).WParam, SC_MOVE + HTCAPTION);
   EXPECT_EQ(GetCapture(), nullptr);
-  EXPECT_EQ(Screen().NativeBounds(w), Bounds(150, 150, 300, 200));
+  EXPECT_EQ(Native().NativeBounds(w), Bounds(150, 150, 300, 200));
 }
 
 TEST_F(TNonClient, DraggingAnEdgeRunsTheSizeLoopWithinTheTrackSizes) {
@@ -122,12 +122,12 @@ TEST_F(TNonClient, EscapeCancelsTheLoopAndAWindowManagerMayTakeIt) {
   GetWindowRect(w, &r);
   EXPECT_EQ(r, Bounds(100, 100, 300, 200));
   // With a window manager taking the move, no loop runs in process.
-  Screen().SetSystemMoveSize(true);
+  Native().SetSystemMoveSize(true);
   Screen().AdvanceClock(1000);  // not a double click
   ClearLog();
   Screen().MoveMouse(250, 110);
   Screen().Press();
-  EXPECT_EQ(Screen().SystemMoveSizeCount(), 1);
+  EXPECT_EQ(Native().SystemMoveSizeCount(), 1);
   EXPECT_TRUE(Messages(w, {WM_ENTERSIZEMOVE}).empty());
   Screen().Release();
 }

@@ -12,7 +12,7 @@
 #include "platform/win/Locale.h"
 #include "platform/win/ShellNotify.h"
 #include "platform/win/WinUser.h"
-#include "platform/win/backends/headless/HeadlessScreen.h"
+#include "platform/win/HeadlessDriver.h"
 
 namespace qx {
 namespace {

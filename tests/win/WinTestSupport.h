@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/win/Windows.h"
-#include "platform/win/backends/headless/HeadlessScreen.h"
+#include "platform/win/HeadlessDriver.h"
 
 namespace qx::test {
 
@@ -42,7 +42,9 @@ class TWinTest : public ::testing::Test {
   void ClearLog();
 
   static void Handle(HWND window, TTestHandler handler);
-  THeadlessScreen& Screen() { return Headless(); }
+  // The headless driver (input, clock, screen pixels) and its back end (what it was told).
+  THeadlessDriver& Screen() { return Headless(); }
+  THeadlessScreen& Native() { return Headless().Backend(); }
   // The pixel of a top-level window's surface as composed on the screen.
   TColor32 ScreenPixel(int x, int y) { return Headless().ScreenPixel(x, y); }
 };

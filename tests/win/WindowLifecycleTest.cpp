@@ -21,9 +21,9 @@ TEST_F(TLifecycle, CreateAndShowSendTheClassicSequence) {
                           WM_WINDOWPOSCHANGED}));
   EXPECT_EQ(GetActiveWindow(), w);
   EXPECT_EQ(GetFocus(), w);
-  EXPECT_TRUE(Screen().HasNativeWindow(w));
-  EXPECT_EQ(Screen().NativeShowState(w), TNativeShowState::Normal);
-  EXPECT_EQ(Screen().NativeBounds(w), Bounds(10, 20, 300, 200));
+  EXPECT_TRUE(Native().HasNativeWindow(w));
+  EXPECT_EQ(Native().NativeShowState(w), TNativeShowState::Normal);
+  EXPECT_EQ(Native().NativeBounds(w), Bounds(10, 20, 300, 200));
 }
 
 TEST_F(TLifecycle, MoveAndSizeReportThroughWindowPosChanged) {
@@ -43,7 +43,7 @@ TEST_F(TLifecycle, MoveAndSizeReportThroughWindowPosChanged) {
   RECT r;
   GetWindowRect(w, &r);
   EXPECT_EQ(r, Bounds(50, 60, 120, 80));
-  EXPECT_EQ(Screen().NativeBounds(w), Bounds(50, 60, 120, 80));
+  EXPECT_EQ(Native().NativeBounds(w), Bounds(50, 60, 120, 80));
 }
 
 TEST_F(TLifecycle, SetWindowPosFlagsTable) {
@@ -72,7 +72,7 @@ TEST_F(TLifecycle, SetWindowPosFlagsTable) {
     SetWindowPos(w, nullptr, c.Bounds.Left, c.Bounds.Top, c.Bounds.Width(), c.Bounds.Height(), c.Flags);
     EXPECT_EQ(MessageNames(Messages(w, watched)), MessageNames(c.Expected)) << c.Name;
     EXPECT_EQ(bool(IsWindowVisible(w)), c.VisibleAfter) << c.Name;
-    EXPECT_EQ(Screen().NativeShowState(w), c.VisibleAfter ? TNativeShowState::Normal : TNativeShowState::Hidden);
+    EXPECT_EQ(Native().NativeShowState(w), c.VisibleAfter ? TNativeShowState::Normal : TNativeShowState::Hidden);
   }
 }
 
@@ -112,7 +112,7 @@ TEST_F(TLifecycle, DestroyGoesParentFirstThenChildrenFirstAndOwnedWindowsBefore)
       {grandChild, WM_DESTROY}, {grandChild, WM_NCDESTROY}, {child, WM_NCDESTROY}, {owner, WM_NCDESTROY}};
   EXPECT_EQ(order, expected);
   for (HWND h : {owner, child, grandChild, owned}) EXPECT_FALSE(IsWindow(h));
-  EXPECT_FALSE(Screen().HasNativeWindow(owner));
+  EXPECT_FALSE(Native().HasNativeWindow(owner));
 }
 
 TEST_F(TLifecycle, CreateFailsWhenCreationIsRefused) {
@@ -158,7 +158,7 @@ TEST_F(TLifecycle, ZOrderFollowsInsertAfterAndTopmostBands) {
   EXPECT_TRUE(GetWindowLong(b, GWL_EXSTYLE) & WS_EX_TOPMOST);
   BringWindowToTop(c);
   EXPECT_EQ(order(), (std::vector<HWND>{b, c, a}));
-  EXPECT_EQ(Screen().NativeZOrder(), order());
+  EXPECT_EQ(Native().NativeZOrder(), order());
   SetWindowPos(b, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   EXPECT_FALSE(GetWindowLong(b, GWL_EXSTYLE) & WS_EX_TOPMOST);
   EXPECT_EQ(order().front(), b);
@@ -272,12 +272,12 @@ TEST_F(TLifecycle, MinimiseMaximiseAndRestore) {
   ASSERT_FALSE(size.empty());
   EXPECT_EQ(size.back().WParam, SIZE_MAXIMIZED);
   EXPECT_EQ(Messages(w, {WM_GETMINMAXINFO}).size(), 1u);
-  EXPECT_EQ(Screen().NativeShowState(w), TNativeShowState::Maximized);
+  EXPECT_EQ(Native().NativeShowState(w), TNativeShowState::Maximized);
   ClearLog();
   ShowWindow(w, SW_MINIMIZE);
   EXPECT_TRUE(IsIconic(w));
   EXPECT_EQ(Entries(w, WM_SIZE).back().WParam, SIZE_MINIMIZED);
-  EXPECT_EQ(Screen().NativeShowState(w), TNativeShowState::Minimized);
+  EXPECT_EQ(Native().NativeShowState(w), TNativeShowState::Minimized);
   ShowWindow(w, SW_RESTORE);
   EXPECT_TRUE(IsZoomed(w));  // back to where it was minimised from
   ShowWindow(w, SW_RESTORE);

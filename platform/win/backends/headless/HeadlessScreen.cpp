@@ -1,14 +1,12 @@
-// The headless back end: virtual screen, virtual clock, composed screen image
-// and the injection API of HeadlessScreen.h.
+// The headless back end: virtual screen, virtual clock, the presented windows
+// and their composition (see HeadlessScreen.h).
 #include "platform/win/backends/headless/HeadlessScreen.h"
 
 #include <algorithm>
 
 #include "platform/gfx/Exception.h"
-#include "platform/gfx/PngCodec.h"
 #include "platform/win/Compositor.h"
 #include "platform/win/Messages.h"
-#include "platform/win/WindowSystem.h"
 
 namespace qx {
 
@@ -27,15 +25,12 @@ void THeadlessScreen::SetScreen(int width, int height, int taskbarHeight) {
 
 void THeadlessScreen::SetMonitors(std::vector<TMonitorDesc> monitors) {
   FMonitors = std::move(monitors);
-  if (detail::SysExists() && &detail::Sys().Backend() == this) {
-    TBackendEvent e;
-    e.Type = TBackendEvent::DisplayChanged;
-    Emit(e);
-  }
+  TBackendEvent e;
+  e.Type = TBackendEvent::DisplayChanged;
+  Emit(e);
 }
 
-const TBitmap32& THeadlessScreen::Screen() {
-  if (detail::SysExists() && &detail::Sys().Backend() == this) detail::FlushPresents();
+const TBitmap32& THeadlessScreen::PresentedScreen() {
   if (!FScreen) FScreen = std::make_unique<TBitmap32>();
   TRect screen;
   for (const auto& m : FMonitors) UnionRect(screen, screen, m.Bounds);
@@ -59,206 +54,26 @@ const TBitmap32& THeadlessScreen::Screen() {
   return *FScreen;
 }
 
-TColor32 THeadlessScreen::ScreenPixel(int x, int y) {
-  const TBitmap32& s = Screen();
-  if (x < 0 || y < 0 || x >= s.Width() || y >= s.Height()) return 0;
-  return s.Pixel(x, y);
-}
+// --- events
 
-void THeadlessScreen::SaveScreen(const String& fileName) { SavePngToFile(Screen(), fileName); }
-
-// --- input
-
-void THeadlessScreen::Inject(const TBackendEvent& event) {
+void THeadlessScreen::Deliver(const TBackendEvent& event) {
+  switch (event.Type) {
+    case TBackendEvent::PointerMove:
+    case TBackendEvent::ButtonDown:
+    case TBackendEvent::ButtonUp: FPointer = event.Point; break;
+    case TBackendEvent::FocusOut: FActive = nullptr; break;
+    default: break;
+  }
   FIdleAdvanced = 0;
   Emit(event);
-  AfterInput();
 }
 
-void THeadlessScreen::AfterInput() {
-  if (FInIdleCallback || FBatch || !detail::SysExists() || &detail::Sys().Backend() != this) return;
-  detail::PumpAll();
-}
-
-void THeadlessScreen::MoveMouse(int x, int y) {
-  FPointer = {x, y};
-  TBackendEvent e;
-  e.Type = TBackendEvent::PointerMove;
-  e.Point = FPointer;
-  Inject(e);
-}
-
-void THeadlessScreen::Press(int button) {
-  FButtons |= 1u << button;
-  TBackendEvent e;
-  e.Type = TBackendEvent::ButtonDown;
-  e.Point = FPointer;
-  e.Button = button;
-  Inject(e);
-}
-
-void THeadlessScreen::Release(int button) {
-  FButtons &= ~(1u << button);
-  TBackendEvent e;
-  e.Type = TBackendEvent::ButtonUp;
-  e.Point = FPointer;
-  e.Button = button;
-  Inject(e);
-}
-
-void THeadlessScreen::Click(int x, int y, int button) {
-  ++FBatch;
-  MoveMouse(x, y);
-  Press(button);
-  Release(button);
-  --FBatch;
-  AfterInput();
-}
-
-void THeadlessScreen::DoubleClick(int x, int y, int button) {
-  ++FBatch;
-  Click(x, y, button);
-  Click(x, y, button);
-  --FBatch;
-  AfterInput();
-}
-
-void THeadlessScreen::Wheel(int delta, bool horizontal) {
-  TBackendEvent e;
-  e.Type = TBackendEvent::Wheel;
-  e.Point = FPointer;
-  e.Delta = delta;
-  e.Horizontal = horizontal;
-  Inject(e);
-}
-
-void THeadlessScreen::KeyDown(UINT virtualKey, UINT scanCode) {
-  TBackendEvent e;
-  e.Type = TBackendEvent::KeyDown;
-  e.VirtualKey = virtualKey;
-  e.ScanCode = scanCode;
-  Inject(e);
-}
-
-void THeadlessScreen::KeyUp(UINT virtualKey, UINT scanCode) {
-  TBackendEvent e;
-  e.Type = TBackendEvent::KeyUp;
-  e.VirtualKey = virtualKey;
-  e.ScanCode = scanCode;
-  Inject(e);
-}
-
-void THeadlessScreen::KeyPress(UINT virtualKey) {
-  ++FBatch;
-  KeyDown(virtualKey);
-  KeyUp(virtualKey);
-  --FBatch;
-  AfterInput();
-}
-
-void THeadlessScreen::Type(const String& text) {
-  ++FBatch;
-  String run;
-  auto flush = [&] {
-    if (run.empty()) return;
-    TBackendEvent e;
-    e.Type = TBackendEvent::TextInput;
-    e.Text = run;
-    run.clear();
-    Inject(e);
-  };
-  for (char16_t c : text) {
-    UINT vk = c == u'\r' || c == u'\n' ? VK_RETURN : c == u'\b' ? VK_BACK : c == u'\t' ? VK_TAB : c == 27 ? VK_ESCAPE : 0;
-    if (vk) {
-      flush();
-      KeyPress(vk);
-    } else {
-      run += c;
-    }
-  }
-  flush();
-  --FBatch;
-  AfterInput();
-}
-
-void THeadlessScreen::Compose(const String& text) {
-  TBackendEvent e;
-  e.Type = TBackendEvent::Composition;
-  e.Text = text;
-  Inject(e);
-}
-
-void THeadlessScreen::DropFiles(TPoint screenPoint, const std::vector<String>& files) {
-  TBackendEvent e;
-  e.Type = TBackendEvent::FilesDropped;
-  e.Point = screenPoint;
-  e.Files = files;
-  Inject(e);
-}
-
-void THeadlessScreen::RequestClose(HWND window) {
-  TBackendEvent e;
-  e.Type = TBackendEvent::CloseRequest;
-  e.Window = window;
-  Inject(e);
-}
-
-void THeadlessScreen::FocusOut() {
-  FActive = nullptr;
-  TBackendEvent e;
-  e.Type = TBackendEvent::FocusOut;
-  Inject(e);
-}
-
-void THeadlessScreen::FocusIn(HWND window) {
-  TBackendEvent e;
-  e.Type = TBackendEvent::FocusIn;
-  e.Window = window;
-  Inject(e);
-}
-
-// --- time
-
-void THeadlessScreen::AdvanceClock(uint64_t ms) {
-  uint64_t target = FNow + ms;
-  FIdleAdvanced = 0;
-  ++FInAdvance;
-  struct TLeave {
-    int& Count;
-    ~TLeave() { --Count; }
-  } leave{FInAdvance};
-  bool ours = detail::SysExists() && &detail::Sys().Backend() == this;
-  if (ours) detail::PumpAll();
-  while (FNow < target) {
-    int next = ours ? detail::NextTimerTimeout() : -1;
-    uint64_t step = (next < 0) ? target - FNow : std::min<uint64_t>(uint64_t(std::max(next, 1)), target - FNow);
-    FNow += step;
-    if (ours) detail::PumpAll();
-  }
-}
-
-void THeadlessScreen::ProcessMessages() {
-  if (detail::SysExists() && &detail::Sys().Backend() == this) detail::PumpAll();
-}
-
-void THeadlessScreen::OnIdle(std::function<void()> callback) {
-  if (callback) FIdle.push_back(std::move(callback));
-}
+// --- waiting
 
 bool THeadlessScreen::WaitForEvents(int timeoutMs) {
   if (timeoutMs == 0) return false;  // a poll: nothing arrives by itself here
-  if (!FIdle.empty()) {
-    auto callback = std::move(FIdle.front());
-    FIdle.pop_front();
+  if (FIdleHandler && FIdleHandler()) {
     FIdleAdvanced = 0;
-    ++FInIdleCallback;
-    struct TLeave {
-      int& Count;
-      ~TLeave() { --Count; }
-    } leave{FInIdleCallback};
-    callback();
-    // Wake the waiting loop so it looks at its conditions again (its window may be gone).
-    if (detail::SysExists() && &detail::Sys().Backend() == this) PostMessage(nullptr, WM_NULL, 0, 0);
     return true;
   }
   if (timeoutMs > 0) {
@@ -401,14 +216,6 @@ TNativeShowState THeadlessScreen::NativeShowState(HWND window) const {
 }
 
 std::vector<HWND> THeadlessScreen::NativeZOrder() const { return FZOrder; }
-
-THeadlessScreen& Headless() {
-  auto* screen = dynamic_cast<THeadlessScreen*>(&detail::Sys().Backend());
-  if (!screen) throw Exception("the window system does not run on the headless back end");
-  return *screen;
-}
-
-void ResetWindowSystem() { detail::ResetSys(std::make_unique<THeadlessScreen>()); }
 
 std::unique_ptr<TBackend> CreateHeadlessBackend() { return std::make_unique<THeadlessScreen>(); }
 

@@ -1,12 +1,12 @@
-// The headless back end and its test API: a virtual screen with monitors that a
-// test sets, a virtual clock that a test advances, top-level windows composed
-// in z-order (with their regions and alpha) into a screen image, and input
-// injected at screen points. Injected input goes through the same routing as
-// a real display's input (capture, hit testing, activation, focus).
+// The headless back end: a virtual screen with monitors that a test sets, a
+// virtual clock, and top-level windows kept as they were presented, composed in
+// z-order (with their regions and alpha) into a screen image. It knows nothing of
+// the window system above it: it answers the TBackend calls and hands events to
+// the sink. HeadlessDriver.h drives a window system running on it (input at screen
+// points, the clock, message pumping) for tests and automation.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,57 +26,33 @@ class THeadlessScreen : public TBackend {
   // --- the virtual screen
   // One monitor of width x height whose work area leaves taskbarHeight pixels at the bottom.
   void SetScreen(int width, int height, int taskbarHeight = 40);
+  // Sets the monitors and tells the sink (DisplayChanged).
   void SetMonitors(std::vector<TMonitorDesc> monitors);
-  // The composed screen: the desktop colour, then every shown top-level window
-  // bottom to top, clipped by its region, with its per-pixel and constant alpha.
-  const TBitmap32& Screen();
-  TColor32 ScreenPixel(int x, int y);
-  // Writes Screen() as a PNG file.
-  void SaveScreen(const String& fileName);
+  // What was presented, composed: the desktop colour, then every shown top-level
+  // window bottom to top, clipped by its region, with its per-pixel and constant alpha.
+  const TBitmap32& PresentedScreen();
   TColor32 DesktopColor() const { return FDesktopColor; }
 
-  // --- input at screen points. Each call queues the input and, unless it runs
-  // inside a message loop's idle callback (where the loop handles it), processes
-  // every message until the queue is empty. Click, DoubleClick, KeyPress and Type
-  // queue all their events before processing, so a loop started by the press
-  // (a move loop, a pressed caption button) sees the release.
-  void MoveMouse(int x, int y);
-  void Press(int button = 1);
-  void Release(int button = 1);
-  void Click(int x, int y, int button = 1);
-  void DoubleClick(int x, int y, int button = 1);
-  void Wheel(int delta, bool horizontal = false);
-  void KeyDown(UINT virtualKey, UINT scanCode = 0);
-  void KeyUp(UINT virtualKey, UINT scanCode = 0);
-  void KeyPress(UINT virtualKey);           // down and up
-  // Printable characters arrive as text; "\r", "\b", "\t" and "\x1b" as their keys.
-  void Type(const String& text);
-  // The input method's result string.
-  void Compose(const String& text);
-  void DropFiles(TPoint screenPoint, const std::vector<String>& files);
-  // Window-manager notices.
-  void RequestClose(HWND window);
-  void FocusOut();
-  void FocusIn(HWND window);
+  // --- events: hands an event to the sink as a display would. Pointer events move
+  // the virtual pointer to their point; FocusOut leaves no window active.
+  void Deliver(const TBackendEvent& event);
+  TPoint Pointer() const { return FPointer; }
 
-  // --- time
+  // --- the virtual clock
   uint64_t Now() const { return FNow; }
-  // Moves the virtual clock forward by ms, firing due timers in time order and
-  // processing every message they cause on the way.
-  void AdvanceClock(uint64_t ms);
-  // Processes every queued message, paint and present.
-  void ProcessMessages();
+  void Advance(uint64_t ms) { FNow += ms; }
 
-  // --- nested loops: when a message loop has nothing to do it runs the next
-  // idle callback; with none it moves the clock to the next timer; with no timer
-  // it throws qx::Exception ("headless message loop is idle with nothing to wait for").
-  // After a callback a WM_NULL thread message wakes the loop, so it checks its
-  // conditions again (its window may be gone).
-  void OnIdle(std::function<void()> callback);
-  size_t PendingIdleCallbacks() const { return FIdle.size(); }
-  // Virtual time a loop may spend firing timers with nothing else happening
-  // before it throws (default 600000 ms).
+  // --- waiting. WaitForEvents with a timeout other than 0 first asks the idle
+  // handler (if one is set); when it did something the wait ends at once. Otherwise
+  // a wait with a timeout moves the clock by it, and a wait without one throws
+  // qx::Exception ("headless message loop is idle with nothing to wait for"), so a
+  // faulty test fails instead of hanging. Waits that only move the clock, for more
+  // than the idle limit in a row (default 600000 virtual ms), throw as well; a
+  // delivered event, a busy idle handler or RestartIdleCount starts the count again.
+  void SetIdleHandler(std::function<bool()> handler) { FIdleHandler = std::move(handler); }
+  bool HasIdleHandler() const { return bool(FIdleHandler); }
   void SetIdleAdvanceLimit(uint64_t ms) { FIdleLimit = ms; }
+  void RestartIdleCount() { FIdleAdvanced = 0; }
 
   // --- what the back end was told (for tests of the window system)
   bool HasNativeWindow(HWND window) const;
@@ -127,8 +103,6 @@ class THeadlessScreen : public TBackend {
     std::unique_ptr<TBitmap32> Pixels;
     bool Topmost = false;
   };
-  void Inject(const TBackendEvent& event);
-  void AfterInput();
   TNative* Native(HWND window);
   const TNative* Native(HWND window) const;
 
@@ -141,26 +115,14 @@ class THeadlessScreen : public TBackend {
   HWND FGrab = nullptr;
   int FCursor = 0;
   int FPresentCount = 0;
-  unsigned FButtons = 0;
   bool FSystemMoveSize = false;
   int FSystemMoveSizeCount = 0;
   String FClipboard;
-  std::deque<std::function<void()>> FIdle;
-  int FInIdleCallback = 0;
-  int FBatch = 0;
-  int FInAdvance = 0;
+  std::function<bool()> FIdleHandler;
   uint64_t FIdleAdvanced = 0;
   uint64_t FIdleLimit = 600000;
   TColor32 FDesktopColor = 0xFF3A6EA5;
   std::unique_ptr<TBitmap32> FScreen;
 };
-
-// The headless back end of the running window system; throws qx::Exception when
-// the window system runs on another back end.
-THeadlessScreen& Headless();
-
-// Destroys every window and starts the window system afresh on a new headless
-// back end (test fixtures call it before each test).
-void ResetWindowSystem();
 
 }  // namespace qx

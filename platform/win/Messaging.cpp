@@ -12,9 +12,9 @@ using namespace detail;
 namespace {
 
 struct TFrameGuard {
-  explicit TFrameGuard(TCallFrame frame) { Sys().Frames.push_back(std::move(frame)); }
+  explicit TFrameGuard(TCallFrame frame) { CallFrames().Push(std::move(frame)); }
   ~TFrameGuard() {
-    if (SysExists() && !Sys().Frames.empty()) Sys().Frames.pop_back();
+    if (SysExists()) CallFrames().Pop();
   }
   TFrameGuard(const TFrameGuard&) = delete;
   TFrameGuard& operator=(const TFrameGuard&) = delete;
@@ -55,55 +55,36 @@ MSG MakeMsg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   m.message = message;
   m.wParam = wParam;
   m.lParam = lParam;
-  m.time = DWORD(Sys().Now());
-  m.pt = Sys().CursorPos;
+  m.time = DWORD(ClockMs());
+  m.pt = PointerState().Position();
   return m;
 }
 
-bool TakeFrom(std::deque<MSG>& queue, MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
-  for (auto it = queue.begin(); it != queue.end();) {
-    if (it->hwnd && !Wnd(it->hwnd)) {  // its window is gone
-      it = queue.erase(it);
-      continue;
-    }
-    if (InFilter(*it, filter, lo, hi)) {
-      *out = *it;
-      if (remove) queue.erase(it);
-      return true;
-    }
-    ++it;
-  }
-  return false;
-}
+bool WindowGone(const MSG& m) { return m.hwnd && !Wnd(m.hwnd); }
 
 TTimer* DueTimer(HWND filter) {
-  auto& sys = Sys();
-  uint64_t now = sys.Now();
-  TTimer* best = nullptr;
-  for (auto& t : sys.Timers) {
-    if (t.Due > now) continue;
-    if (filter && t.Window != filter && !IsChild(filter, t.Window)) continue;
-    if (!best || t.Due < best->Due || (t.Due == best->Due && t.Order < best->Order)) best = &t;
-  }
-  return best;
+  return TimerTable().FirstDue(ClockMs(), [&](const TTimer& t) {
+    return !filter || t.Window == filter || IsChild(filter, t.Window);
+  });
 }
 
 bool TryGetMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT flags) {
-  auto& sys = Sys();
+  auto& queue = MessageQueue();
   bool remove = flags & PM_REMOVE;
-  bool found = TakeFrom(sys.Posted, out, filter, lo, hi, remove);
-  if (!found && sys.QuitPosted && (!filter) && ((!lo && !hi) || (WM_QUIT >= lo && WM_QUIT <= hi))) {
-    *out = MakeMsg(nullptr, WM_QUIT, WPARAM(sys.QuitCode), 0);
-    if (remove) sys.QuitPosted = false;
+  auto wanted = [&](const MSG& m) { return InFilter(m, filter, lo, hi); };
+  bool found = queue.TakePosted(out, remove, WindowGone, wanted);
+  if (!found && queue.QuitPending() && (!filter) && ((!lo && !hi) || (WM_QUIT >= lo && WM_QUIT <= hi))) {
+    *out = MakeMsg(nullptr, WM_QUIT, WPARAM(queue.QuitCode()), 0);
+    if (remove) queue.ClearQuit();
     found = true;
   }
   if (!found) {
     for (;;) {
-      if (TakeFrom(sys.Input, out, filter, lo, hi, remove)) {
+      if (queue.TakeInput(out, remove, WindowGone, wanted)) {
         found = true;
         break;
       }
-      if (sys.RawInput.empty()) break;
+      if (!queue.HasRawInput()) break;
       RouteRawInput();
     }
   }
@@ -118,12 +99,12 @@ bool TryGetMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT flags) {
     CheckHover();
     if (TTimer* t = DueTimer(filter)) {
       *out = MakeMsg(t->Window, WM_TIMER, t->Id, t->Proc ? LPARAM(1) : 0);
-      if (remove) t->Due = sys.Now() + t->Elapse;
+      if (remove) TTimerTable::Rearm(*t, ClockMs());
       found = true;
     }
   }
   if (!found) return false;
-  if (remove) sys.Last = *out;
+  if (remove) queue.SetLast(*out);
   CallHooks(WH_GETMESSAGE, HC_ACTION, remove ? PM_REMOVE : PM_NOREMOVE, LPARAM(out));
   return true;
 }
@@ -176,19 +157,17 @@ BOOL IsWindowSubclassed(HWND window, UINT_PTR id) {
 }
 
 LRESULT DefSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  TWndPtr w = SysExists() ? Sys().FindShared(window) : nullptr;
+  TWndPtr w = SysExists() ? WindowTable().FindShared(window) : nullptr;
   if (!w || w->Dead) return 0;
-  const auto& frames = Sys().Frames;
-  for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
-    if (it->Window != window) continue;
-    if (!it->Link) return DefWindowProc(window, message, wParam, lParam);
-    return CallChain(w, it->Link->Next, message, wParam, lParam);
+  if (const TCallFrame* frame = CallFrames().Innermost(window)) {
+    if (!frame->Link) return DefWindowProc(window, message, wParam, lParam);
+    return CallChain(w, frame->Link->Next, message, wParam, lParam);
   }
   return CallChain(w, w->Chain, message, wParam, lParam);
 }
 
 LRESULT CallWindowProc(UINT_PTR id, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  TWndPtr w = SysExists() ? Sys().FindShared(window) : nullptr;
+  TWndPtr w = SysExists() ? WindowTable().FindShared(window) : nullptr;
   if (!w || w->Dead) return 0;
   if (id == 0) return CallChain(w, nullptr, message, wParam, lParam);
   for (auto link = w->Chain; link; link = link->Next) {
@@ -203,10 +182,9 @@ namespace detail {
 
 LRESULT SendTo(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!w || w->Dead) return 0;
-  auto& sys = Sys();
-  TWndPtr keep = sys.FindShared(w->Handle);
+  TWndPtr keep = WindowTable().FindShared(w->Handle);
   if (!keep) return 0;
-  if (!sys.Hooks.empty()) {
+  if (!HookChains().Empty()) {
     CWPSTRUCT cwp;
     cwp.hwnd = w->Handle;
     cwp.message = message;
@@ -215,31 +193,18 @@ LRESULT SendTo(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam) {
     CallHooks(WH_CALLWNDPROC, HC_ACTION, 0, LPARAM(&cwp));
     if (keep->Dead) return 0;
   }
-  struct TDepth {
-    TDepth() { ++Sys().SendDepth; }
-    ~TDepth() {
-      if (SysExists()) --Sys().SendDepth;
-    }
-  } depth;
   return CallChain(keep, keep->Chain, message, wParam, lParam);
 }
 
-void PostInput(const MSG& msg) { Sys().Input.push_back(msg); }
+void PostInput(const MSG& msg) { MessageQueue().PostInput(msg); }
 
-int CallHooks(int kind, int code, WPARAM wParam, LPARAM lParam) {
-  auto hooks = Sys().Hooks;  // a hook may unhook itself while it runs
-  for (auto& h : hooks) {
-    if (h->Kind == kind && !h->Removed) return int(h->Proc(code, wParam, lParam));
-  }
-  return 0;
-}
+int CallHooks(int kind, int code, WPARAM wParam, LPARAM lParam) { return HookChains().Call(kind, code, wParam, lParam); }
 
 bool PumpOnce() {
   MSG msg;
   if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
   if (msg.message == WM_QUIT) {
-    Sys().QuitPosted = true;
-    Sys().QuitCode = int(msg.wParam);
+    MessageQueue().PostQuit(int(msg.wParam));
     return false;
   }
   TranslateMessage(&msg);
@@ -264,7 +229,7 @@ bool IdleWork() {
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (window == HWND_BROADCAST) {
     std::vector<HWND> handles;
-    for (TWnd* t : Sys().ZOrder()) handles.push_back(t->Handle);
+    for (TWnd* t : WindowTable().ZOrder()) handles.push_back(t->Handle);
     for (HWND h : handles) SendTo(Wnd(h), message, wParam, lParam);
     return 0;
   }
@@ -272,15 +237,15 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto& sys = Sys();
+  auto& queue = MessageQueue();
   if (window == HWND_BROADCAST) {
-    for (TWnd* t : sys.ZOrder()) sys.Posted.push_back(MakeMsg(t->Handle, message, wParam, lParam));
-    sys.Backend().Wake();
+    for (TWnd* t : WindowTable().ZOrder()) queue.Post(MakeMsg(t->Handle, message, wParam, lParam));
+    Backend().Wake();
     return TRUE;
   }
   if (window && !Wnd(window)) return FALSE;
-  sys.Posted.push_back(MakeMsg(window, message, wParam, lParam));
-  sys.Backend().Wake();
+  queue.Post(MakeMsg(window, message, wParam, lParam));
+  Backend().Wake();
   return TRUE;
 }
 
@@ -290,9 +255,8 @@ BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 void PostQuitMessage(int exitCode) {
-  Sys().QuitPosted = true;
-  Sys().QuitCode = exitCode;
-  Sys().Backend().Wake();
+  MessageQueue().PostQuit(exitCode);
+  Backend().Wake();
 }
 
 DWORD GetCurrentThreadId() { return 1; }
@@ -302,7 +266,7 @@ BOOL PeekMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT rem
   if (window && !Wnd(window)) return FALSE;
   if (TryGetMessage(msg, window, filterMin, filterMax, removeFlags)) return TRUE;
   // Let a real display hand over what it has without waiting.
-  Sys().Backend().WaitForEvents(0);
+  Backend().WaitForEvents(0);
   if (TryGetMessage(msg, window, filterMin, filterMax, removeFlags)) return TRUE;
   IdleWork();
   return FALSE;
@@ -315,7 +279,7 @@ BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
     if (window && !Wnd(window)) return -1;
     if (TryGetMessage(msg, window, filterMin, filterMax, PM_REMOVE)) return msg->message == WM_QUIT ? FALSE : TRUE;
     IdleWork();
-    Sys().Backend().WaitForEvents(NextTimerTimeout());
+    Backend().WaitForEvents(NextTimerTimeout());
   }
 }
 
@@ -323,15 +287,15 @@ BOOL WaitMessage() {
   MSG msg;
   if (TryGetMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) return TRUE;
   IdleWork();
-  Sys().Backend().WaitForEvents(NextTimerTimeout());
+  Backend().WaitForEvents(NextTimerTimeout());
   return TRUE;
 }
 
 BOOL TranslateMessage(const MSG* msg) {
   if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
-  auto& sys = Sys();
-  bool ctrl = sys.KeyState[VK_CONTROL] & 0x80;
-  bool alt = sys.KeyState[VK_MENU] & 0x80;
+  const auto& keys = KeyboardState();
+  bool ctrl = keys.IsDown(VK_CONTROL);
+  bool alt = keys.IsDown(VK_MENU);
   char16_t ch = 0;
   switch (msg->wParam) {
     case VK_RETURN: ch = u'\r'; break;
@@ -344,25 +308,22 @@ BOOL TranslateMessage(const MSG* msg) {
   }
   if (!ch) return FALSE;
   UINT message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-  sys.Posted.push_front(MakeMsg(msg->hwnd, message, ch, msg->lParam & 0xFFFFFFFF));
+  MessageQueue().PostFirst(MakeMsg(msg->hwnd, message, ch, msg->lParam & 0xFFFFFFFF));
   return TRUE;
 }
 
 LRESULT DispatchMessage(const MSG* msg) {
   if (!msg) return 0;
-  auto& sys = Sys();
   if (msg->message == WM_TIMER && msg->lParam) {
-    for (auto& t : sys.Timers) {
-      if (t.Window == msg->hwnd && t.Id == msg->wParam && t.Proc) {
-        auto proc = t.Proc;
-        proc(msg->hwnd, WM_TIMER, msg->wParam, DWORD(sys.Now()));
-        return 0;
-      }
+    if (TIMERPROC proc = TimerTable().ProcOf(msg->hwnd, msg->wParam)) {
+      proc(msg->hwnd, WM_TIMER, msg->wParam, DWORD(ClockMs()));
+      return 0;
     }
     if (!msg->hwnd) return 0;
   }
-  TWndPtr w = msg->hwnd ? sys.FindShared(msg->hwnd) : nullptr;
-  if (!w || w->Dead || w.get() == sys.Desktop()) return 0;
+  const TWindowTable& windows = WindowTable();
+  TWndPtr w = msg->hwnd ? windows.FindShared(msg->hwnd) : nullptr;
+  if (!w || w->Dead || w.get() == windows.Desktop()) return 0;
   if (msg->message == WM_PAINT) {
     if (FrameOnlyUpdate(w.get())) {
       w->FrameNeeded = false;
@@ -377,23 +338,16 @@ LRESULT DispatchMessage(const MSG* msg) {
 }
 
 DWORD GetMessagePos() {
-  const MSG& m = Sys().Last;
+  const MSG& m = MessageQueue().Last();
   return DWORD(MAKELPARAM(m.pt.X, m.pt.Y));
 }
 
-LONG GetMessageTime() { return LONG(Sys().Last.time); }
+LONG GetMessageTime() { return LONG(MessageQueue().Last().time); }
 
 BOOL InSendMessage() { return FALSE; }
 
 UINT RegisterWindowMessage(const String& name) {
-  if (name.empty()) return 0;
-  auto& reg = Sys().RegisteredMessages;
-  auto it = reg.find(name);
-  if (it != reg.end()) return it->second;
-  UINT id = UINT(0xC000 + reg.size());
-  if (id > 0xFFFF) return 0;
-  reg[name] = id;
-  return id;
+  return RegisteredMessages().Register(name);
 }
 
 // --- hooks
@@ -402,44 +356,16 @@ HHOOK SetWindowsHookEx(int hookId, HOOKPROC procedure, HINSTANCE, DWORD threadId
   if (!procedure || (threadId != 0 && threadId != GetCurrentThreadId())) return nullptr;
   // Only the kinds the window system calls are accepted; others would never run.
   if (hookId != WH_CALLWNDPROC && hookId != WH_GETMESSAGE && hookId != WH_MOUSE && hookId != WH_KEYBOARD) return nullptr;
-  auto& sys = Sys();
-  auto hook = std::make_shared<THook>();
-  sys.NextHookId += 2;
-  hook->Handle = HandleFromId<HHOOK>(sys.NextHookId);
-  hook->Kind = hookId;
-  hook->Proc = std::move(procedure);
-  sys.Hooks.insert(sys.Hooks.begin(), hook);
-  return hook->Handle;
+  return HookChains().Add(hookId, std::move(procedure));
 }
 
 BOOL UnhookWindowsHookEx(HHOOK hook) {
   if (!SysExists()) return FALSE;
-  auto& hooks = Sys().Hooks;
-  for (auto it = hooks.begin(); it != hooks.end(); ++it) {
-    if ((*it)->Handle == hook) {
-      (*it)->Removed = true;
-      hooks.erase(it);
-      return TRUE;
-    }
-  }
-  return FALSE;
+  return HookChains().Remove(hook) ? TRUE : FALSE;
 }
 
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
-  auto hooks = Sys().Hooks;
-  int kind = -100;
-  size_t start = hooks.size();
-  for (size_t i = 0; i < hooks.size(); ++i) {
-    if (hooks[i]->Handle == hook) {
-      kind = hooks[i]->Kind;
-      start = i + 1;
-      break;
-    }
-  }
-  for (size_t i = start; i < hooks.size(); ++i) {
-    if (hooks[i]->Kind == kind && !hooks[i]->Removed) return hooks[i]->Proc(code, wParam, lParam);
-  }
-  return 0;
+  return HookChains().CallNext(hook, code, wParam, lParam);
 }
 
 }  // namespace qx
