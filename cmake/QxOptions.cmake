@@ -1,7 +1,12 @@
 # Compiler settings shared by every target of the project.
 add_library(qx_options INTERFACE)
 target_compile_options(qx_options INTERFACE -Wall -Wextra
-  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wno-unused-parameter)
+  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wno-unused-parameter
+  -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough)
+# GCC 12 reports overlapping copies inside std::basic_string's own inlined code
+# in optimised builds (char16_t concatenation and short assignments); the
+# warning is wrong there, and nothing of ours could silence it locally.
+target_compile_options(qx_options INTERFACE $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 if(QX_WERROR)
   target_compile_options(qx_options INTERFACE -Werror)
 endif()

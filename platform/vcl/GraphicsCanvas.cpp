@@ -183,8 +183,10 @@ void TBrush::Assign(TPersistent* source) {
   TPersistent::Assign(source);
 }
 
+// Setting a colour makes a clear brush solid again, even when the colour is
+// the one it already had: painting code relies on that to fill after text.
 void TBrush::SetColor(TColor value) {
-  if (value == FColor) return;
+  if (value == FColor && FStyle != bsClear) return;
   FColor = value;
   if (FStyle == bsClear) FStyle = bsSolid;
   Changed();

@@ -39,6 +39,9 @@ TEST_F(TGraphicsTest, CanvasDrawsWithPenBrushAndFont) {
   EXPECT_TRUE(ink);
   EXPECT_GT(c->TextWidth(u"WW"), c->TextWidth(u"W"));
   EXPECT_EQ(c->TextExtent(u"W").cy, c->TextHeight(u"W"));
+  // The same colour again makes the clear brush solid, so the next fill paints.
+  c->Brush()->SetColor(c->Brush()->Color());
+  EXPECT_EQ(c->Brush()->Style(), bsSolid);
 }
 
 TEST_F(TGraphicsTest, FontSizeAndHeightAreTwoViewsOfOneValue) {
