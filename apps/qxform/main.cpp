@@ -10,7 +10,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "platform/gfx/PngCodec.h"
@@ -46,28 +45,71 @@ std::string ReadFile(const std::string& path) {
   return bytes;
 }
 
+// Where the class name of the top object's header ("object Form1: TForm1")
+// lies in the text. A plain scan, linear in the text: the header is a keyword,
+// an optional name with a colon, and the class name.
+struct THeaderClass {
+  size_t Start = 0;
+  size_t Length = 0;
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool IsWordChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool FindHeaderClass(const std::string& text, THeaderClass& found) {
+  size_t i = 0;
+  auto skipBlanks = [&] {
+    size_t from = i;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    return i > from;
+  };
+  auto word = [&](size_t& start) {
+    start = i;
+    while (i < text.size() && IsWordChar(text[i])) ++i;
+    return i > start;
+  };
+  skipBlanks();
+  size_t start = 0;
+  if (!word(start)) return false;
+  String keyword = FromUtf8(text.substr(start, i - start));
+  if (!SameText(keyword, u"object") && !SameText(keyword, u"inherited") && !SameText(keyword, u"inline")) return false;
+  if (!skipBlanks() || !word(start)) return false;
+  size_t afterFirst = i;
+  skipBlanks();
+  if (i < text.size() && text[i] == ':') {
+    ++i;
+    skipBlanks();
+    if (!word(start)) return false;
+  } else {
+    i = afterFirst;  // no name: the first word is the class
+  }
+  found = {start, i - start};
+  return true;
+}
+
 // The form's own class (TForm1) is not registered: the top object is read into
 // a TForm, and the original name is put back when the text is written.
 TLoadedForm LoadForm(const std::string& path) {
   std::string text = ReadFile(path);
-  std::smatch m;
-  static const std::regex header(R"(^\s*(object|inherited)\s+(\w+)\s*:\s*(\w+))");
-  if (!std::regex_search(text, m, header)) throw Exception("the file does not start with an object header");
+  THeaderClass header;
+  if (!FindHeaderClass(text, header)) throw Exception("the file does not start with an object header");
   TLoadedForm result;
-  result.FileClass = m[3].str();
+  result.FileClass = text.substr(header.Start, header.Length);
   TClass cls = GetClass(FromUtf8(result.FileClass));
   if (!cls || !cls->InheritsFrom(u"TCustomForm")) {
     if (cls) throw Exception("the top object is a " + result.FileClass + ", not a form");
-    text.replace(size_t(m.position(3)), size_t(m.length(3)), "TForm");
+    text.replace(header.Start, header.Length, "TForm");
   }
-  // Handlers named in the file are not bound here: note them and go on.
-  static const std::regex handler(R"((On\w+)\s*=\s*(\w+))");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), handler); it != std::sregex_iterator(); ++it)
-    std::fprintf(stderr, "qxform: note: %s = %s is not bound; ignored\n", (*it)[1].str().c_str(),
-                 (*it)[2].str().c_str());
+  // Handlers named in the file are not bound here: the reader notes them and goes on.
   auto form = std::make_unique<TForm>(nullptr);
   TObjectTextReadOptions options;
   options.IgnoreUnknownHandlers = true;
+  options.OnUnknownHandler = [](const String&, const String& event, const String& handler, int line) {
+    std::fprintf(stderr, "qxform: note: line %d: %s = %s is not bound; ignored\n", line, ToUtf8(event).c_str(),
+                 ToUtf8(handler).c_str());
+  };
   ObjectTextToComponent(FromUtf8(text), form.get(), options);
   result.Form = form.release();
   return result;
@@ -94,9 +136,8 @@ void RenderToPng(TForm* form, const std::string& out, int width, int height) {
 
 std::string WriteBack(const TLoadedForm& loaded) {
   std::string text = ToUtf8(ComponentToObjectText(loaded.Form));
-  static const std::regex header(R"(^(object|inherited)(\s+\w+\s*:\s*)(\w+))");
-  std::smatch m;
-  if (std::regex_search(text, m, header)) text.replace(size_t(m.position(3)), size_t(m.length(3)), loaded.FileClass);
+  THeaderClass header;
+  if (FindHeaderClass(text, header)) text.replace(header.Start, header.Length, loaded.FileClass);
   return text;
 }
 

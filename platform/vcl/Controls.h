@@ -137,6 +137,17 @@ class TControl;
 class TPopupMenu;
 class TCustomForm;
 
+// Positions, sizes, margins and constraints of controls stay within
+// ±kMaxControlCoord, the window system's coordinate limit; layout sums are
+// taken in 64 bits and clamped, so extreme values never wrap.
+inline constexpr int kMaxControlCoord = 1 << 28;
+namespace detail {
+inline int ClampControlCoord(int64_t v) {
+  return int(v < -kMaxControlCoord ? -kMaxControlCoord : v > kMaxControlCoord ? kMaxControlCoord : v);
+}
+inline int ClampControlSize(int64_t v) { return int(v < 0 ? 0 : v > kMaxControlCoord ? kMaxControlCoord : v); }
+}  // namespace detail
+
 // The space kept around a control aligned with AlignWithMargins.
 class TMargins : public TPersistent {
  public:

@@ -20,6 +20,10 @@ struct TObjectTextReadOptions {
   bool IgnoreUnknownProperties = false;
   // References to components that cannot be found stay nil instead of raising EReadError.
   bool IgnoreUnresolvedReferences = false;
+  // Told of every handler skipped under IgnoreUnknownHandlers: the object's
+  // name path, the event property, the handler name and the line.
+  std::function<void(const String& path, const String& eventProperty, const String& handlerName, int line)>
+      OnUnknownHandler = nullptr;
 };
 
 // Writes `root`, its properties and its children (GetChildren) as object text.

@@ -91,6 +91,10 @@ class TReader {
     if (node.Kind == TOTObject::Inherited) {
       comp = FRoot->FindComponent(node.Name);
       if (!comp) Fail(node.Line, u"Ancestor for '" + node.Name + u"' not found");
+      // An inherited block inside its own subtree would make the component
+      // its own ancestor: reading and freeing such a tree would never end.
+      for (TComponent* p = parent; p; p = p->GetParentComponent())
+        if (p == comp) Fail(node.Line, u"'" + node.Name + u"' cannot be placed inside itself or one of its children");
     } else {
       TClass cls = FindClass(node.ClassName);
       if (!cls->CreateComponent) Fail(node.Line, u"Cannot create an instance of class " + cls->Name);
@@ -100,7 +104,7 @@ class TReader {
     }
     StartLoading(comp);
     if (node.Kind != TOTObject::Inherited && !node.Name.empty()) comp->SetName(node.Name);
-    if (parent != comp) comp->SetParentComponent(parent);
+    comp->SetParentComponent(parent);
     ReadProperties(comp, node.Properties, 0);
     for (const auto& child : node.Children) ReadObject(*child, comp);
   }
@@ -296,7 +300,10 @@ class TReader {
     const std::any* handler = FOptions.Handlers ? FOptions.Handlers->Find(v.Text) : nullptr;
     if (!handler) handler = GlobalEventHandlers().Find(v.Text);
     if (!handler) {
-      if (FOptions.IgnoreUnknownHandlers) return;
+      if (FOptions.IgnoreUnknownHandlers) {
+        if (FOptions.OnUnknownHandler) FOptions.OnUnknownHandler(ObjectName(obj), p.Name, v.Text, line);
+        return;
+      }
       Fail(line, u"Event handler " + v.Text + u" not found");
     }
     if (!p.SetEvent(obj, *handler)) Fail(line, u"Event handler " + v.Text + u" does not fit event " + p.Name);
