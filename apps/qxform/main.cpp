@@ -24,6 +24,8 @@ namespace {
 
 constexpr int kExitUsage = 2;
 constexpr int kExitBadFile = 1;
+// The largest image rendered, either side.
+constexpr int kMaxRenderSide = 16384;
 
 void Usage() {
   std::fprintf(stderr,
@@ -45,62 +47,18 @@ std::string ReadFile(const std::string& path) {
   return bytes;
 }
 
-// Where the class name of the top object's header ("object Form1: TForm1")
-// lies in the text. A plain scan, linear in the text: the header is a keyword,
-// an optional name with a colon, and the class name.
-struct THeaderClass {
-  size_t Start = 0;
-  size_t Length = 0;
-};
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-bool IsWordChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-bool FindHeaderClass(const std::string& text, THeaderClass& found) {
-  size_t i = 0;
-  auto skipBlanks = [&] {
-    size_t from = i;
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    return i > from;
-  };
-  auto word = [&](size_t& start) {
-    start = i;
-    while (i < text.size() && IsWordChar(text[i])) ++i;
-    return i > start;
-  };
-  skipBlanks();
-  size_t start = 0;
-  if (!word(start)) return false;
-  String keyword = FromUtf8(text.substr(start, i - start));
-  if (!SameText(keyword, u"object") && !SameText(keyword, u"inherited") && !SameText(keyword, u"inline")) return false;
-  if (!skipBlanks() || !word(start)) return false;
-  size_t afterFirst = i;
-  skipBlanks();
-  if (i < text.size() && text[i] == ':') {
-    ++i;
-    skipBlanks();
-    if (!word(start)) return false;
-  } else {
-    i = afterFirst;  // no name: the first word is the class
-  }
-  found = {start, i - start};
-  return true;
-}
-
 // The form's own class (TForm1) is not registered: the top object is read into
 // a TForm, and the original name is put back when the text is written.
 TLoadedForm LoadForm(const std::string& path) {
-  std::string text = ReadFile(path);
-  THeaderClass header;
-  if (!FindHeaderClass(text, header)) throw Exception("the file does not start with an object header");
+  String text = FromUtf8(ReadFile(path));
+  size_t start = 0, length = 0;
+  if (!FindObjectTextClassName(text, start, length)) throw Exception("the file does not start with an object header");
   TLoadedForm result;
-  result.FileClass = text.substr(header.Start, header.Length);
+  result.FileClass = ToUtf8(text.substr(start, length));
   TClass cls = GetClass(FromUtf8(result.FileClass));
   if (!cls || !cls->InheritsFrom(u"TCustomForm")) {
     if (cls) throw Exception("the top object is a " + result.FileClass + ", not a form");
-    text.replace(header.Start, header.Length, "TForm");
+    text.replace(start, length, u"TForm");
   }
   // Handlers named in the file are not bound here: the reader notes them and goes on.
   auto form = std::make_unique<TForm>(nullptr);
@@ -110,17 +68,34 @@ TLoadedForm LoadForm(const std::string& path) {
     std::fprintf(stderr, "qxform: note: line %d: %s = %s is not bound; ignored\n", line, ToUtf8(event).c_str(),
                  ToUtf8(handler).c_str());
   };
-  ObjectTextToComponent(FromUtf8(text), form.get(), options);
+  ObjectTextToComponent(text, form.get(), options);
   result.Form = form.release();
   return result;
 }
 
+// "WxH" with each side in 1..kMaxRenderSide.
 bool ParseSize(const std::string& s, int& w, int& h) {
-  return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 16384 && h <= 16384;
+  size_t x = s.find('x');
+  if (x == std::string::npos) return false;
+  auto side = [](const std::string& digits, int& out) {
+    if (digits.empty() || digits.size() > 5) return false;
+    int v = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return false;
+      v = v * 10 + (c - '0');
+    }
+    if (v < 1 || v > kMaxRenderSide) return false;
+    out = v;
+    return true;
+  };
+  return side(s.substr(0, x), w) && side(s.substr(x + 1), h);
 }
 
 void RenderToPng(TForm* form, const std::string& out, int width, int height) {
   if (width > 0) form->SetBounds(form->Left(), form->Top(), width, height);
+  if (form->Width() > kMaxRenderSide || form->Height() > kMaxRenderSide)
+    throw Exception("the form is " + std::to_string(form->Width()) + "x" + std::to_string(form->Height()) +
+                    " pixels, larger than " + std::to_string(kMaxRenderSide) + " a side; give --size");
   form->SetBounds(0, 0, form->Width(), form->Height());
   Headless().SetScreen(std::max(1280, form->Width() + 1), std::max(1024, form->Height() + 41));
   form->Show();
@@ -135,10 +110,10 @@ void RenderToPng(TForm* form, const std::string& out, int width, int height) {
 }
 
 std::string WriteBack(const TLoadedForm& loaded) {
-  std::string text = ToUtf8(ComponentToObjectText(loaded.Form));
-  THeaderClass header;
-  if (FindHeaderClass(text, header)) text.replace(header.Start, header.Length, loaded.FileClass);
-  return text;
+  String text = ComponentToObjectText(loaded.Form);
+  size_t start = 0, length = 0;
+  if (FindObjectTextClassName(text, start, length)) text.replace(start, length, FromUtf8(loaded.FileClass));
+  return ToUtf8(text);
 }
 
 }  // namespace

@@ -44,6 +44,11 @@ TComponent* ObjectTextToComponent(const String& text, TComponent* root,
                                   const TObjectTextReadOptions& options = {});
 std::unique_ptr<TComponent> ReadComponentFromText(const String& text, const TObjectTextReadOptions& options = {});
 
+// Where the class name of the top object's header lies ("object Form1: TForm1"
+// gives the place of "TForm1"; "object TForm1" too), found by a plain scan that
+// looks at the header only. False when the text does not start with a header.
+bool FindObjectTextClassName(const String& text, size_t& start, size_t& length);
+
 // Files in UTF-8 (a byte-order mark is accepted on reading).
 void WriteComponentResFile(const String& fileName, TComponent* root);
 TComponent* ReadComponentResFile(const String& fileName, TComponent* root,

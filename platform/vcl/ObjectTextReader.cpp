@@ -397,6 +397,44 @@ TComponent* ReadComponentResFile(const String& fileName, TComponent* root, const
   return ObjectTextToComponent(text, root, options);
 }
 
+bool FindObjectTextClassName(const String& text, size_t& start, size_t& length) {
+  auto blank = [](char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v' || c == 0xFEFF;
+  };
+  auto wordChar = [](char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+  };
+  size_t i = 0;
+  auto skipBlanks = [&] {
+    size_t from = i;
+    while (i < text.size() && blank(text[i])) ++i;
+    return i > from;
+  };
+  auto word = [&](size_t& from) {
+    from = i;
+    while (i < text.size() && wordChar(text[i])) ++i;
+    return i > from;
+  };
+  size_t from = 0;
+  skipBlanks();
+  if (!word(from)) return false;
+  const String keyword = text.substr(from, i - from);
+  if (!SameText(keyword, u"object") && !SameText(keyword, u"inherited") && !SameText(keyword, u"inline")) return false;
+  if (!skipBlanks() || !word(from)) return false;
+  const size_t afterFirst = i;
+  skipBlanks();
+  if (i < text.size() && text[i] == u':') {
+    ++i;
+    skipBlanks();
+    if (!word(from)) return false;
+  } else {
+    i = afterFirst;  // no name: the first word is the class
+  }
+  start = from;
+  length = i - from;
+  return true;
+}
+
 void SetFindGlobalComponent(TFindGlobalComponent finder) { GlobalFinder() = std::move(finder); }
 
 TComponent* FindGlobalComponent(const String& name) {
