@@ -240,14 +240,28 @@ void TControl::SetParent(TWinControl* value) {
   if (FParent) FParent->RemoveControl(this);
   if (value) {
     value->InsertControl(this);
-    if (FParentFont) SetFontFromParent();
-    if (FParentColor && FColor != value->Color()) {
-      FColor = value->Color();
-      Perform(CM_COLORCHANGED);
-    }
-    if (FParentShowHint) FShowHint = value->ShowHint();
+    // While the control is read, its own values come first: what it takes
+    // from its parent follows when reading ends (EndReading). Taken now, a
+    // font or colour value the text leaves at its default would keep the
+    // parent's instead.
+    if (!IsReading()) TakeParentValues();
     if (!Loading()) UpdateAnchorRules();
   }
+}
+
+void TControl::TakeParentValues() {
+  if (!FParent) return;
+  if (FParentFont) SetFontFromParent();
+  if (FParentColor && FColor != FParent->Color()) {
+    FColor = FParent->Color();
+    Perform(CM_COLORCHANGED);
+  }
+  if (FParentShowHint) FShowHint = FParent->ShowHint();
+}
+
+void TControl::EndReading() {
+  TComponent::EndReading();
+  TakeParentValues();
 }
 
 TCustomForm* TControl::ParentForm() const { return GetParentForm(const_cast<TControl*>(this)); }
@@ -715,6 +729,7 @@ void TControl::CMFontChanged(TMessage&) {
 void TControl::CMColorChanged(TMessage&) { Invalidate(); }
 
 void TControl::CMParentColorChanged(TMessage&) {
+  if (IsReading()) return;  // taken when reading ends
   if (FParentColor && FParent && FColor != FParent->Color()) {
     FColor = FParent->Color();
     Perform(CM_COLORCHANGED);
@@ -722,11 +737,11 @@ void TControl::CMParentColorChanged(TMessage&) {
 }
 
 void TControl::CMParentFontChanged(TMessage&) {
-  if (FParentFont) SetFontFromParent();
+  if (FParentFont && !IsReading()) SetFontFromParent();
 }
 
 void TControl::CMParentShowHintChanged(TMessage&) {
-  if (FParentShowHint && FParent) FShowHint = FParent->ShowHint();
+  if (FParentShowHint && FParent && !IsReading()) FShowHint = FParent->ShowHint();
 }
 
 void TControl::CMMouseEnter(TMessage&) { MouseEnter(); }

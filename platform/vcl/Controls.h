@@ -348,6 +348,9 @@ class TControl : public TComponent {
 
   void Notification(TComponent* component, TOperation operation) override;
   void Loaded() override;
+  // Takes the font, colour and hint flag of the parent that the Parent*
+  // properties ask for, which SetParent leaves alone while the control is read.
+  void EndReading() override;
   void SetName(const String& value) override;
   // Recomputes the anchor distances from the current bounds (after loading, reparenting).
   void UpdateAnchorRules();
@@ -378,6 +381,8 @@ class TControl : public TComponent {
   virtual void SetZOrder(bool topMost);
   virtual void FontChanged(TObject* sender);
   void SetFontFromParent();
+  void TakeParentValues();
+  bool IsReading() const { return ComponentState().Contains(csReading); }
   TCustomForm* ParentForm() const;
 
   // --- dynamic handlers

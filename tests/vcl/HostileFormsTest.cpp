@@ -142,6 +142,40 @@ TEST_F(THostileFormsTest, ExtremeValuesClampInsteadOfWrapping) {
   }
 }
 
+TEST_F(THostileFormsTest, OwnValuesEqualToTheDefaultsSurviveUnderAParentWithOthers) {
+  // The writer leaves out values equal to the defaults; reading must not fill
+  // them from the parent before the control's own values are read.
+  auto* form = new TForm(Application);
+  form->Font()->SetName(u"Arial");
+  form->Font()->SetPitch(fpVariable);
+  form->SetColor(clRed);
+  auto* panel = new TPanel(form);
+  panel->SetName(u"Panel1");
+  panel->SetParent(form);
+  panel->Font()->Assign(form->Font());
+  panel->Font()->SetName(u"Tahoma");
+  panel->Font()->SetPitch(fpDefault);
+  panel->Font()->SetStyle(fsBold);
+  auto* label = new TLabel(form);
+  label->SetName(u"Label1");
+  label->SetParent(panel);
+  label->SetColor(clWindow);
+  const String text = ComponentToObjectText(form);
+  delete form;
+  auto* copy = new TForm(Application);
+  ObjectTextToComponent(text, copy);
+  auto* panelCopy = dynamic_cast<TPanel*>(copy->FindComponent(u"Panel1"));
+  auto* labelCopy = dynamic_cast<TLabel*>(copy->FindComponent(u"Label1"));
+  ASSERT_TRUE(panelCopy && labelCopy);
+  EXPECT_EQ(panelCopy->Font()->Name(), u"Tahoma");
+  EXPECT_EQ(panelCopy->Font()->Pitch(), fpDefault);
+  EXPECT_EQ(labelCopy->Color(), clWindow);
+  // Controls that keep their parent's values still take them.
+  EXPECT_EQ(labelCopy->Font()->Style(), fsBold);
+  EXPECT_EQ(ComponentToObjectText(copy), text);
+  delete copy;
+}
+
 TEST_F(THostileFormsTest, AFormSizeAndFontSizeAtTheIntegerLimitsAreCapped) {
   auto* form = new TForm(Application);
   ObjectTextToComponent(FormText(u"  ClientWidth = 2147483647\n  ClientHeight = -2147483648\n"
