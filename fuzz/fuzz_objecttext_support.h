@@ -86,6 +86,9 @@ inline std::unique_ptr<TComponent> ReadForFuzzing(const String& text, const TObj
   TClass cls = FindObjectTextClassName(text, start, length) ? GetClass(text.substr(start, length)) : nullptr;
   if (!cls || !cls->CreateComponent || !cls->InheritsFrom(u"TControl")) return ReadComponentFromText(text, options);
   std::unique_ptr<TComponent> root(cls->CreateComponent(nullptr));
+  // Placed as part of the read: what it takes from the holder follows its
+  // own values, as for any control read from text.
+  root->BeginReading();
   static_cast<TControl*>(root.get())->SetParent(holder);
   ObjectTextToComponent(text, root.get(), options);
   return root;
