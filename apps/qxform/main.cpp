@@ -10,7 +10,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "platform/gfx/PngCodec.h"
@@ -25,6 +24,8 @@ namespace {
 
 constexpr int kExitUsage = 2;
 constexpr int kExitBadFile = 1;
+// The largest image rendered, either side.
+constexpr int kMaxRenderSide = 16384;
 
 void Usage() {
   std::fprintf(stderr,
@@ -49,36 +50,52 @@ std::string ReadFile(const std::string& path) {
 // The form's own class (TForm1) is not registered: the top object is read into
 // a TForm, and the original name is put back when the text is written.
 TLoadedForm LoadForm(const std::string& path) {
-  std::string text = ReadFile(path);
-  std::smatch m;
-  static const std::regex header(R"(^\s*(object|inherited)\s+(\w+)\s*:\s*(\w+))");
-  if (!std::regex_search(text, m, header)) throw Exception("the file does not start with an object header");
+  String text = FromUtf8(ReadFile(path));
+  size_t start = 0, length = 0;
+  if (!FindObjectTextClassName(text, start, length)) throw Exception("the file does not start with an object header");
   TLoadedForm result;
-  result.FileClass = m[3].str();
+  result.FileClass = ToUtf8(text.substr(start, length));
   TClass cls = GetClass(FromUtf8(result.FileClass));
   if (!cls || !cls->InheritsFrom(u"TCustomForm")) {
     if (cls) throw Exception("the top object is a " + result.FileClass + ", not a form");
-    text.replace(size_t(m.position(3)), size_t(m.length(3)), "TForm");
+    text.replace(start, length, u"TForm");
   }
-  // Handlers named in the file are not bound here: note them and go on.
-  static const std::regex handler(R"((On\w+)\s*=\s*(\w+))");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), handler); it != std::sregex_iterator(); ++it)
-    std::fprintf(stderr, "qxform: note: %s = %s is not bound; ignored\n", (*it)[1].str().c_str(),
-                 (*it)[2].str().c_str());
+  // Handlers named in the file are not bound here: the reader notes them and goes on.
   auto form = std::make_unique<TForm>(nullptr);
   TObjectTextReadOptions options;
   options.IgnoreUnknownHandlers = true;
-  ObjectTextToComponent(FromUtf8(text), form.get(), options);
+  options.OnUnknownHandler = [](const String&, const String& event, const String& handler, int line) {
+    std::fprintf(stderr, "qxform: note: line %d: %s = %s is not bound; ignored\n", line, ToUtf8(event).c_str(),
+                 ToUtf8(handler).c_str());
+  };
+  ObjectTextToComponent(text, form.get(), options);
   result.Form = form.release();
   return result;
 }
 
+// "WxH" with each side in 1..kMaxRenderSide.
 bool ParseSize(const std::string& s, int& w, int& h) {
-  return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 16384 && h <= 16384;
+  size_t x = s.find('x');
+  if (x == std::string::npos) return false;
+  auto side = [](const std::string& digits, int& out) {
+    if (digits.empty() || digits.size() > 5) return false;
+    int v = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return false;
+      v = v * 10 + (c - '0');
+    }
+    if (v < 1 || v > kMaxRenderSide) return false;
+    out = v;
+    return true;
+  };
+  return side(s.substr(0, x), w) && side(s.substr(x + 1), h);
 }
 
 void RenderToPng(TForm* form, const std::string& out, int width, int height) {
   if (width > 0) form->SetBounds(form->Left(), form->Top(), width, height);
+  if (form->Width() > kMaxRenderSide || form->Height() > kMaxRenderSide)
+    throw Exception("the form is " + std::to_string(form->Width()) + "x" + std::to_string(form->Height()) +
+                    " pixels, larger than " + std::to_string(kMaxRenderSide) + " a side; give --size");
   form->SetBounds(0, 0, form->Width(), form->Height());
   Headless().SetScreen(std::max(1280, form->Width() + 1), std::max(1024, form->Height() + 41));
   form->Show();
@@ -93,11 +110,10 @@ void RenderToPng(TForm* form, const std::string& out, int width, int height) {
 }
 
 std::string WriteBack(const TLoadedForm& loaded) {
-  std::string text = ToUtf8(ComponentToObjectText(loaded.Form));
-  static const std::regex header(R"(^(object|inherited)(\s+\w+\s*:\s*)(\w+))");
-  std::smatch m;
-  if (std::regex_search(text, m, header)) text.replace(size_t(m.position(3)), size_t(m.length(3)), loaded.FileClass);
-  return text;
+  String text = ComponentToObjectText(loaded.Form);
+  size_t start = 0, length = 0;
+  if (FindObjectTextClassName(text, start, length)) text.replace(start, length, FromUtf8(loaded.FileClass));
+  return ToUtf8(text);
 }
 
 }  // namespace

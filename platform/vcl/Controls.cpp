@@ -18,6 +18,9 @@ std::function<void(TControl*)> ControlDestroyingHook;
 namespace {
 TControl* gCaptureControl = nullptr;
 TControl* gMouseControl = nullptr;
+
+using detail::ClampControlCoord;
+using detail::ClampControlSize;
 }  // namespace
 
 TControl* GetCaptureControl() {
@@ -107,6 +110,8 @@ void FillColor(HDC dc, const TRect& r, TColor color) {
 }
 
 void Frame3D(HDC dc, TRect& r, TColor topColor, TColor bottomColor, int width) {
+  // Past half the smaller side every ring is empty: a huge width costs no more.
+  width = std::clamp(width, 0, std::max(0, (std::min(r.Width(), r.Height()) + 1) / 2));
   HPEN top = CreatePen(PS_SOLID, 1, ColorRefOf(topColor));
   HPEN bottom = CreatePen(PS_SOLID, 1, ColorRefOf(bottomColor));
   int saved = SaveDC(dc);
@@ -139,6 +144,10 @@ void TMargins::Assign(TPersistent* source) {
 }
 
 void TMargins::SetBounds(int left, int top, int right, int bottom) {
+  left = ClampControlCoord(left);
+  top = ClampControlCoord(top);
+  right = ClampControlCoord(right);
+  bottom = ClampControlCoord(bottom);
   if (left == FLeft && top == FTop && right == FRight && bottom == FBottom) return;
   FLeft = left;
   FTop = top;
@@ -148,6 +157,7 @@ void TMargins::SetBounds(int left, int top, int right, int bottom) {
 }
 
 void TMargins::Set(int& field, int value) {
+  value = ClampControlCoord(value);
   if (field == value) return;
   field = value;
   Changed();
@@ -172,7 +182,9 @@ void TSizeConstraints::Assign(TPersistent* source) {
 }
 
 void TSizeConstraints::Set(int& field, int value) {
-  if (value < 0 || field == value) return;
+  if (value < 0) return;
+  value = std::min(value, kMaxControlCoord);
+  if (field == value) return;
   field = value;
   if (OnChange) OnChange(this);
 }
@@ -219,25 +231,49 @@ void TControl::SetParentComponent(TComponent* parent) {
 void TControl::SetParent(TWinControl* value) {
   if (value == FParent) return;
   if (value == this) throw EInvalidOperation("A control cannot have itself as its parent");
+  // A parent inside this control would close a loop that painting, layout
+  // and teardown walk for ever.
+  for (TControl* p = value ? value->FParent : nullptr; p; p = p->FParent)
+    if (p == this)
+      throw EInvalidOperation(u"Control '" + (Name().empty() ? ClassName() : Name()) +
+                              u"' cannot be placed inside one of its own children");
   if (FParent) FParent->RemoveControl(this);
   if (value) {
     value->InsertControl(this);
-    if (FParentFont) SetFontFromParent();
-    if (FParentColor && FColor != value->Color()) {
-      FColor = value->Color();
-      Perform(CM_COLORCHANGED);
-    }
-    if (FParentShowHint) FShowHint = value->ShowHint();
+    // While the control is read, its own values come first: what it takes
+    // from its parent follows when reading ends (EndReading). Taken now, a
+    // font or colour value the text leaves at its default would keep the
+    // parent's instead.
+    if (!IsReading()) TakeParentValues();
     if (!Loading()) UpdateAnchorRules();
   }
+}
+
+void TControl::TakeParentValues() {
+  if (!FParent) return;
+  if (FParentFont) SetFontFromParent();
+  if (FParentColor && FColor != FParent->Color()) {
+    FColor = FParent->Color();
+    Perform(CM_COLORCHANGED);
+  }
+  if (FParentShowHint) FShowHint = FParent->ShowHint();
+}
+
+void TControl::EndReading() {
+  TComponent::EndReading();
+  TakeParentValues();
 }
 
 TCustomForm* TControl::ParentForm() const { return GetParentForm(const_cast<TControl*>(this)); }
 
 TRect TControl::ClientRect() const { return Rect(0, 0, FWidth, FHeight); }
 
-void TControl::SetClientWidth(int value) { SetWidth(FWidth - ClientWidth() + value); }
-void TControl::SetClientHeight(int value) { SetHeight(FHeight - ClientHeight() + value); }
+void TControl::SetClientWidth(int value) {
+  SetWidth(ClampControlSize(int64_t(FWidth) - ClientWidth() + value));
+}
+void TControl::SetClientHeight(int value) {
+  SetHeight(ClampControlSize(int64_t(FHeight) - ClientHeight() + value));
+}
 
 TPoint TControl::ClientOrigin() const {
   if (auto* w = dynamic_cast<const TWinControl*>(this); w && w->FHandle) {
@@ -247,25 +283,25 @@ TPoint TControl::ClientOrigin() const {
   }
   if (!FParent) return {FLeft, FTop};
   TPoint p = FParent->ClientOrigin();
-  return {p.X + FLeft, p.Y + FTop};
+  return {ClampControlCoord(int64_t(p.X) + FLeft), ClampControlCoord(int64_t(p.Y) + FTop)};
 }
 
 TPoint TControl::ClientToScreen(TPoint p) const {
   TPoint o = ClientOrigin();
-  return {p.X + o.X, p.Y + o.Y};
+  return {ClampControlCoord(int64_t(p.X) + o.X), ClampControlCoord(int64_t(p.Y) + o.Y)};
 }
 
 TPoint TControl::ScreenToClient(TPoint p) const {
   TPoint o = ClientOrigin();
-  return {p.X - o.X, p.Y - o.Y};
+  return {ClampControlCoord(int64_t(p.X) - o.X), ClampControlCoord(int64_t(p.Y) - o.Y)};
 }
 
 TPoint TControl::ClientToParent(TPoint p, TWinControl* parent) const {
   if (!parent) parent = FParent;
   const TControl* c = this;
   while (c && c != parent) {
-    p.X += c->FLeft;
-    p.Y += c->FTop;
+    p.X = ClampControlCoord(int64_t(p.X) + c->FLeft);
+    p.Y = ClampControlCoord(int64_t(p.Y) + c->FTop);
     c = c->FParent;
   }
   if (c != parent) throw EInvalidOperation("The control is not a child of the given parent");
@@ -289,14 +325,18 @@ bool TControl::CanResize(int& newWidth, int& newHeight) {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-  width = std::max(width, 0);
-  height = std::max(height, 0);
+  left = ClampControlCoord(left);
+  top = ClampControlCoord(top);
+  width = ClampControlSize(width);
+  height = ClampControlSize(height);
   if (width != FWidth || height != FHeight) {
     DoConstraints(width, height);
     if (!Loading() && !CanResize(width, height)) {
       width = FWidth;
       height = FHeight;
     }
+    width = ClampControlSize(width);
+    height = ClampControlSize(height);
   }
   if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
   bool sized = width != FWidth || height != FHeight;
@@ -343,8 +383,9 @@ void TControl::UpdateAnchorRules() {
     return;
   }
   TRect pr = FParent->ClientRect();
-  FAnchorParentSize = {pr.Width(), pr.Height()};
-  FAnchorGaps = {FLeft, FTop, pr.Width() - (FLeft + FWidth), pr.Height() - (FTop + FHeight)};
+  FAnchorParentSize = {ClampControlSize(pr.Width()), ClampControlSize(pr.Height())};
+  FAnchorGaps = {FLeft, FTop, ClampControlCoord(int64_t(FAnchorParentSize.cx) - FLeft - FWidth),
+                 ClampControlCoord(int64_t(FAnchorParentSize.cy) - FTop - FHeight)};
   FAnchorRulesValid = true;
 }
 
@@ -688,6 +729,7 @@ void TControl::CMFontChanged(TMessage&) {
 void TControl::CMColorChanged(TMessage&) { Invalidate(); }
 
 void TControl::CMParentColorChanged(TMessage&) {
+  if (IsReading()) return;  // taken when reading ends
   if (FParentColor && FParent && FColor != FParent->Color()) {
     FColor = FParent->Color();
     Perform(CM_COLORCHANGED);
@@ -695,11 +737,11 @@ void TControl::CMParentColorChanged(TMessage&) {
 }
 
 void TControl::CMParentFontChanged(TMessage&) {
-  if (FParentFont) SetFontFromParent();
+  if (FParentFont && !IsReading()) SetFontFromParent();
 }
 
 void TControl::CMParentShowHintChanged(TMessage&) {
-  if (FParentShowHint && FParent) FShowHint = FParent->ShowHint();
+  if (FParentShowHint && FParent && !IsReading()) FShowHint = FParent->ShowHint();
 }
 
 void TControl::CMMouseEnter(TMessage&) { MouseEnter(); }

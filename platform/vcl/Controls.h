@@ -137,6 +137,17 @@ class TControl;
 class TPopupMenu;
 class TCustomForm;
 
+// Positions, sizes, margins and constraints of controls stay within
+// ±kMaxControlCoord, the window system's coordinate limit; layout sums are
+// taken in 64 bits and clamped, so extreme values never wrap.
+inline constexpr int kMaxControlCoord = 1 << 28;
+namespace detail {
+inline int ClampControlCoord(int64_t v) {
+  return int(v < -kMaxControlCoord ? -kMaxControlCoord : v > kMaxControlCoord ? kMaxControlCoord : v);
+}
+inline int ClampControlSize(int64_t v) { return int(v < 0 ? 0 : v > kMaxControlCoord ? kMaxControlCoord : v); }
+}  // namespace detail
+
 // The space kept around a control aligned with AlignWithMargins.
 class TMargins : public TPersistent {
  public:
@@ -337,6 +348,9 @@ class TControl : public TComponent {
 
   void Notification(TComponent* component, TOperation operation) override;
   void Loaded() override;
+  // Takes the font, colour and hint flag of the parent that the Parent*
+  // properties ask for, which SetParent leaves alone while the control is read.
+  void EndReading() override;
   void SetName(const String& value) override;
   // Recomputes the anchor distances from the current bounds (after loading, reparenting).
   void UpdateAnchorRules();
@@ -367,6 +381,8 @@ class TControl : public TComponent {
   virtual void SetZOrder(bool topMost);
   virtual void FontChanged(TObject* sender);
   void SetFontFromParent();
+  void TakeParentValues();
+  bool IsReading() const { return ComponentState().Contains(csReading); }
   TCustomForm* ParentForm() const;
 
   // --- dynamic handlers

@@ -15,6 +15,9 @@ void SetMouseControl(TControl* control);
 
 namespace {
 
+using detail::ClampControlCoord;
+using detail::ClampControlSize;
+
 std::map<HWND, TWinControl*>& HandleMap() {
   static std::map<HWND, TWinControl*> map;
   return map;
@@ -124,7 +127,12 @@ void TWinControl::CreateParams(TCreateParams& p) {
 
 void TWinControl::CreateHandle() {
   if (FHandle) return;
-  if (FParent) FParent->HandleNeeded();
+  if (FParent) {
+    FParent->HandleNeeded();
+    // A parent that had no window yet made its children's windows with its
+    // own, this one's included: a second window would be left behind.
+    if (FHandle) return;
+  }
   CreateWnd();
   // Children follow in z-order, the first at the bottom.
   std::vector<TWinControl*> children = FWinControls;
@@ -208,6 +216,11 @@ TControl* TWinControl::Controls(int index) const {
 }
 
 void TWinControl::InsertControl(TControl* control) {
+  if (auto* w = dynamic_cast<TWinControl*>(control)) {
+    // A window made while the control had no parent (a top-level form, a
+    // popup) is made again inside this one when needed.
+    w->DestroyHandle();
+  }
   control->FParent = this;
   if (auto* w = dynamic_cast<TWinControl*>(control)) {
     FWinControls.push_back(w);
@@ -342,8 +355,12 @@ void TWinControl::Resize() { TControl::Resize(); }
 
 void TWinControl::ScrollBy(int dx, int dy) {
   DisableAlign();
-  for (TControl* c : FControls) c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
-  for (TWinControl* c : FWinControls) c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
+  auto move = [dx, dy](TControl* c) {
+    c->SetBounds(ClampControlCoord(int64_t(c->Left()) + dx), ClampControlCoord(int64_t(c->Top()) + dy), c->Width(),
+                 c->Height());
+  };
+  for (TControl* c : FControls) move(c);
+  for (TWinControl* c : FWinControls) move(c);
   FControlState -= csAlignmentNeeded;
   FAlignLevel--;
   Invalidate();
@@ -529,6 +546,9 @@ void TWinControl::AlignControls(TControl* control, TRect& rect) {
 
 void TWinControl::DoAnchors() {
   TRect pr = ClientRect();
+  // In 64 bits: gaps, sizes and the parent's size are each within the
+  // coordinate limit, so these sums and products cannot overflow.
+  const int64_t pw = ClampControlSize(pr.Width()), ph = ClampControlSize(pr.Height());
   std::vector<TControl*> all(FControls.begin(), FControls.end());
   all.insert(all.end(), FWinControls.begin(), FWinControls.end());
   for (TControl* c : all) {
@@ -537,26 +557,26 @@ void TWinControl::DoAnchors() {
     if (a.Contains(akLeft) && a.Contains(akTop) && !a.Contains(akRight) && !a.Contains(akBottom)) continue;
     const TRect& g = c->FAnchorGaps;
     TSize ps = c->FAnchorParentSize;
-    int l = c->FLeft, t = c->FTop, w = c->FWidth, h = c->FHeight;
+    int64_t l = c->FLeft, t = c->FTop, w = c->FWidth, h = c->FHeight;
     if (a.Contains(akLeft) && a.Contains(akRight)) {
       l = g.Left;
-      w = pr.Width() - g.Left - g.Right;
+      w = pw - g.Left - g.Right;
     } else if (a.Contains(akRight)) {
-      l = pr.Width() - g.Right - w;
+      l = pw - g.Right - w;
     } else if (!a.Contains(akLeft) && ps.cx > 0) {
-      l = (2 * g.Left + w) * pr.Width() / (2 * ps.cx) - w / 2;
+      l = (2 * int64_t(g.Left) + w) * pw / (2 * int64_t(ps.cx)) - w / 2;
     }
     if (a.Contains(akTop) && a.Contains(akBottom)) {
       t = g.Top;
-      h = pr.Height() - g.Top - g.Bottom;
+      h = ph - g.Top - g.Bottom;
     } else if (a.Contains(akBottom)) {
-      t = pr.Height() - g.Bottom - h;
+      t = ph - g.Bottom - h;
     } else if (!a.Contains(akTop) && ps.cy > 0) {
-      t = (2 * g.Top + h) * pr.Height() / (2 * ps.cy) - h / 2;
+      t = (2 * int64_t(g.Top) + h) * ph / (2 * int64_t(ps.cy)) - h / 2;
     }
     c->FAnchorMove = true;
     try {
-      c->SetBounds(l, t, w, h);
+      c->SetBounds(ClampControlCoord(l), ClampControlCoord(t), ClampControlSize(w), ClampControlSize(h));
     } catch (...) {
       c->FAnchorMove = false;
       throw;
@@ -580,58 +600,63 @@ void TWinControl::DoAlign(TAlign align, TControl* control, TRect& rect, const st
     }
   };
   std::stable_sort(list.begin(), list.end(), [&](TControl* a, TControl* b) { return key(a) < key(b); });
+  // The rectangle's edges and every value added to them are within the
+  // coordinate limit; sums are taken in 64 bits and clamped again.
+  rect = {ClampControlCoord(rect.Left), ClampControlCoord(rect.Top), ClampControlCoord(rect.Right),
+          ClampControlCoord(rect.Bottom)};
   for (TControl* c : list) {
-    int ml = 0, mt = 0, mr = 0, mb = 0;
+    int64_t ml = 0, mt = 0, mr = 0, mb = 0;
     if (c->FAlignWithMargins) {
       ml = c->FMargins->Left();
       mt = c->FMargins->Top();
       mr = c->FMargins->Right();
       mb = c->FMargins->Bottom();
     }
-    int l = c->FLeft, t = c->FTop, w = c->FWidth, h = c->FHeight;
+    const int64_t rw = int64_t(rect.Right) - rect.Left, rh = int64_t(rect.Bottom) - rect.Top;
+    int64_t l = c->FLeft, t = c->FTop, w = c->FWidth, h = c->FHeight;
     switch (align) {
       case alTop:
         l = rect.Left + ml;
         t = rect.Top + mt;
-        w = rect.Width() - ml - mr;
+        w = rw - ml - mr;
         break;
       case alBottom:
         l = rect.Left + ml;
         t = rect.Bottom - h - mb;
-        w = rect.Width() - ml - mr;
+        w = rw - ml - mr;
         break;
       case alLeft:
         l = rect.Left + ml;
         t = rect.Top + mt;
-        h = rect.Height() - mt - mb;
+        h = rh - mt - mb;
         break;
       case alRight:
         l = rect.Right - w - mr;
         t = rect.Top + mt;
-        h = rect.Height() - mt - mb;
+        h = rh - mt - mb;
         break;
       case alClient:
         l = rect.Left + ml;
         t = rect.Top + mt;
-        w = rect.Width() - ml - mr;
-        h = rect.Height() - mt - mb;
+        w = rw - ml - mr;
+        h = rh - mt - mb;
         break;
       default:
         continue;
     }
     c->FAnchorMove = true;
     try {
-      c->SetBounds(l, t, std::max(w, 0), std::max(h, 0));
+      c->SetBounds(ClampControlCoord(l), ClampControlCoord(t), ClampControlSize(w), ClampControlSize(h));
     } catch (...) {
       c->FAnchorMove = false;
       throw;
     }
     c->FAnchorMove = false;
     switch (align) {
-      case alTop: rect.Top += c->FHeight + mt + mb; break;
-      case alBottom: rect.Bottom -= c->FHeight + mt + mb; break;
-      case alLeft: rect.Left += c->FWidth + ml + mr; break;
-      case alRight: rect.Right -= c->FWidth + ml + mr; break;
+      case alTop: rect.Top = ClampControlCoord(rect.Top + c->FHeight + mt + mb); break;
+      case alBottom: rect.Bottom = ClampControlCoord(rect.Bottom - c->FHeight - mt - mb); break;
+      case alLeft: rect.Left = ClampControlCoord(rect.Left + c->FWidth + ml + mr); break;
+      case alRight: rect.Right = ClampControlCoord(rect.Right - c->FWidth - ml - mr); break;
       default: break;
     }
   }

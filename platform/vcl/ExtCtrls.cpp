@@ -1,6 +1,7 @@
 // TCustomPanel, TPaintBox and TTimer.
 #include "platform/vcl/ExtCtrls.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/vcl/Forms.h"
@@ -67,10 +68,14 @@ void TCustomPanel::SetShowCaption(bool value) {
 }
 
 void TCustomPanel::AdjustClientRect(TRect& rect) {
-  int inset = FBorderWidth;
+  int64_t inset = FBorderWidth;
   if (FBevelOuter != bvNone) inset += FBevelWidth;
   if (FBevelInner != bvNone) inset += FBevelWidth;
-  rect.Inflate(-inset, -inset);
+  // Huge border widths leave an empty rectangle in the middle, never a wrapped one.
+  using detail::ClampControlCoord;
+  const int64_t cx = (int64_t(rect.Left) + rect.Right) / 2, cy = (int64_t(rect.Top) + rect.Bottom) / 2;
+  rect = {ClampControlCoord(std::min(rect.Left + inset, cx)), ClampControlCoord(std::min(rect.Top + inset, cy)),
+          ClampControlCoord(std::max(rect.Right - inset, cx)), ClampControlCoord(std::max(rect.Bottom - inset, cy))};
 }
 
 void TCustomPanel::Paint() {

@@ -43,9 +43,18 @@ TCustomForm::~TCustomForm() {
 
 void TCustomForm::CreateParams(TCreateParams& p) {
   TWinControl::CreateParams(p);
+  // A form with a parent control (or window) is a child window inside it, as
+  // in the classic streaming of a form read as a child; otherwise it is a
+  // top-level window.
+  const bool child = IsChildForm();
   p.Style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   p.ExStyle = 0;
-  p.WndParent = nullptr;
+  if (child) {
+    p.Style |= WS_CHILD;
+    if (FVisible) p.Style |= WS_VISIBLE;
+  } else {
+    p.WndParent = nullptr;
+  }
   switch (FBorderStyle) {
     case bsNone: p.Style |= WS_POPUP; break;
     case bsSingle: p.Style |= WS_CAPTION; break;
@@ -71,13 +80,20 @@ void TCustomForm::CreateParams(TCreateParams& p) {
     }
   }
   if (!FEnabled) p.Style |= WS_DISABLED;
+  if (child) {
+    // Stay-on-top, layering and popup frames belong to top-level windows.
+    p.Style &= ~DWORD(WS_POPUP);
+    return;
+  }
   if (FFormStyle == fsStayOnTop) p.ExStyle |= WS_EX_TOPMOST;
   if (FAlphaBlend) p.ExStyle |= WS_EX_LAYERED;
 }
 
+bool TCustomForm::IsChildForm() const { return FParent || FParentWindow; }
+
 void TCustomForm::CreateWnd() {
   TWinControl::CreateWnd();
-  if (FAlphaBlend) SetLayeredWindowAttributes(FHandle, 0, FAlphaBlendValue, LWA_ALPHA);
+  if (FAlphaBlend && !IsChildForm()) SetLayeredWindowAttributes(FHandle, 0, FAlphaBlendValue, LWA_ALPHA);
 }
 
 void TCustomForm::UpdateWindowStyle() {
@@ -87,6 +103,10 @@ void TCustomForm::UpdateWindowStyle() {
   DWORD visible = GetWindowLong(FHandle, GWL_STYLE) & WS_VISIBLE;
   SetWindowLong(FHandle, GWL_STYLE, LONG(p.Style | visible));
   SetWindowLong(FHandle, GWL_EXSTYLE, LONG(p.ExStyle));
+  if (IsChildForm()) {
+    SetWindowPos(FHandle, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    return;
+  }
   if (FAlphaBlend) SetLayeredWindowAttributes(FHandle, 0, FAlphaBlendValue, LWA_ALPHA);
   SetWindowPos(FHandle, FFormStyle == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -119,7 +139,7 @@ void TCustomForm::SetAlphaBlend(bool value) {
 void TCustomForm::SetAlphaBlendValue(uint8_t value) {
   if (value == FAlphaBlendValue) return;
   FAlphaBlendValue = value;
-  if (FHandle && FAlphaBlend) SetLayeredWindowAttributes(FHandle, 0, value, LWA_ALPHA);
+  if (FHandle && FAlphaBlend && !IsChildForm()) SetLayeredWindowAttributes(FHandle, 0, value, LWA_ALPHA);
 }
 
 void TCustomForm::SetWindowState(TWindowState value) {
@@ -154,7 +174,10 @@ TRect TCustomForm::ClientRect() const {
   return Rect(0, 0, std::max(0, FWidth - frame.Width()), std::max(0, FHeight - frame.Height()));
 }
 
-bool TCustomForm::Showing() const { return FHandle && IsWindowVisible(FHandle); }
+bool TCustomForm::Showing() const {
+  if (IsChildForm()) return TWinControl::Showing();
+  return FHandle && IsWindowVisible(FHandle);
+}
 
 // --- showing
 
@@ -214,6 +237,10 @@ void TCustomForm::SetVisibleState(bool value) {
 
 void TCustomForm::Show() {
   SetVisible(true);
+  if (IsChildForm()) {
+    BringToFront();
+    return;
+  }
   if (FHandle) {
     BringWindowToTop(FHandle);
     SetForegroundWindow(FHandle);
@@ -449,7 +476,18 @@ void TCustomForm::Dispatch(TMessage& m) {
       else if (m.WParam == SIZE_RESTORED) FWindowState = wsNormal;
       return;
     case CM_DIALOGKEY: CMDialogKeyForm(m); return;
-    case CM_VISIBLECHANGED: SetVisibleState(FVisible); return;
+    case CM_VISIBLECHANGED:
+      // A child form shows and hides like any other child control.
+      if (IsChildForm()) break;
+      SetVisibleState(FVisible);
+      return;
+    case CM_SHOWINGCHANGED:
+      if (IsChildForm()) {
+        if (Showing()) DoShow();
+        else DoHide();
+        return;
+      }
+      break;
     default: break;
   }
   TWinControl::Dispatch(m);

@@ -80,7 +80,10 @@ class TCustomForm : public TWinControl {
   TCanvas* Canvas() const { return FCanvas.get(); }
   bool Active() const { return FActive; }
   TRect ClientRect() const override;
+  // A form with a parent is a child window: shown, hidden and placed like a
+  // child control; otherwise it is a top-level window.
   bool Showing() const override;
+  bool IsChildForm() const;
 
   void Show();
   void Hide();

@@ -41,6 +41,10 @@ class TGraphicsObject : public TPersistent {
 
 enum TFontPitch : uint8_t { fpDefault, fpVariable, fpFixed };
 
+// The largest font height in pixels, either sign: the text engine renders no
+// em larger than this, so Size and Height are capped here too.
+inline constexpr int kMaxFontHeight = 2048;
+
 class TFont : public TGraphicsObject {
  public:
   TFont();
@@ -49,7 +53,8 @@ class TFont : public TGraphicsObject {
 
   const String& Name() const { return FDesc.Name; }
   void SetName(const String& value);
-  // Points at 96 pixels per inch; two views of Height.
+  // Points at 96 pixels per inch; two views of Height, which stays within
+  // ±kMaxFontHeight.
   int Size() const { return FDesc.Size(); }
   void SetSize(int value);
   int Height() const { return FDesc.Height; }

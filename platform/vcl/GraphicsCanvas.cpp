@@ -15,6 +15,8 @@ void DropObject(HGDIOBJ& handle) {
   handle = nullptr;
 }
 
+int ClampFontHeight(int64_t height) { return int(std::clamp<int64_t>(height, -kMaxFontHeight, kMaxFontHeight)); }
+
 }  // namespace
 
 void TGraphicsObject::Changed() {
@@ -51,6 +53,7 @@ void TFont::Assign(TPersistent* source) {
 void TFont::SetDesc(const TFontDesc& value) {
   if (value == FDesc) return;
   FDesc = value;
+  FDesc.Height = ClampFontHeight(value.Height);
   Changed();
 }
 
@@ -61,12 +64,12 @@ void TFont::SetName(const String& value) {
 }
 
 void TFont::SetSize(int value) {
-  TFontDesc d = FDesc;
-  d.SetSize(value);
-  SetHeight(d.Height);
+  // Height = -round(points * 96 / 72), in 64 bits so that any size converts.
+  SetHeight(ClampFontHeight(-((int64_t(value) * 96 + 36) / 72)));
 }
 
 void TFont::SetHeight(int value) {
+  value = ClampFontHeight(value);
   if (value == FDesc.Height) return;
   FDesc.Height = value;
   Changed();

@@ -132,6 +132,7 @@ void TMenuItem::Add(TMenuItem* item) { Insert(Count(), item); }
 void TMenuItem::Insert(int index, TMenuItem* item) {
   if (!item) return;
   if (item->FParent) throw EInvalidOperation("Menu inserted twice");
+  CheckNotAncestor(item);
   if (index < 0 || index > Count()) throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
   FItems.insert(FItems.begin() + index, item);
   item->FParent = this;
@@ -194,9 +195,20 @@ TComponent* TMenuItem::GetParentComponent() const {
 }
 
 void TMenuItem::SetParentComponent(TComponent* parent) {
+  TMenuItem* target = nullptr;
+  if (auto* m = dynamic_cast<TMenu*>(parent)) target = m->Items();
+  else if (auto* i = dynamic_cast<TMenuItem*>(parent)) target = i;
+  // Refuse before leaving the old parent, so a failure changes nothing.
+  if (target) target->CheckNotAncestor(this);
   if (FParent) FParent->Remove(this);
-  if (auto* m = dynamic_cast<TMenu*>(parent)) m->Items()->Add(this);
-  else if (auto* i = dynamic_cast<TMenuItem*>(parent)) i->Add(this);
+  if (target) target->Add(this);
+}
+
+void TMenuItem::CheckNotAncestor(TMenuItem* item) const {
+  for (const TMenuItem* p = this; p; p = p->FParent)
+    if (p == item)
+      throw EInvalidOperation(u"Menu item '" + (item->Name().empty() ? item->FCaption : item->Name()) +
+                              u"' cannot be inserted into itself or one of its own items");
 }
 
 void TMenuItem::GetChildren(const TGetChildProc& proc, TComponent* root) {

@@ -68,6 +68,9 @@ class TMenuItem : public TComponent {
  private:
   friend class TMenu;
   void Changed();
+  // Raises EInvalidOperation when `item` is this item or one of its parents:
+  // inserting it here would make it its own ancestor.
+  void CheckNotAncestor(TMenuItem* item) const;
   String FCaption;
   bool FChecked = false;
   bool FEnabled = true;

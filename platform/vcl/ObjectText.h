@@ -20,6 +20,10 @@ struct TObjectTextReadOptions {
   bool IgnoreUnknownProperties = false;
   // References to components that cannot be found stay nil instead of raising EReadError.
   bool IgnoreUnresolvedReferences = false;
+  // Told of every handler skipped under IgnoreUnknownHandlers: the object's
+  // name path, the event property, the handler name and the line.
+  std::function<void(const String& path, const String& eventProperty, const String& handlerName, int line)>
+      OnUnknownHandler = nullptr;
 };
 
 // Writes `root`, its properties and its children (GetChildren) as object text.
@@ -39,6 +43,11 @@ String ComponentToObjectText(TComponent* root);
 TComponent* ObjectTextToComponent(const String& text, TComponent* root,
                                   const TObjectTextReadOptions& options = {});
 std::unique_ptr<TComponent> ReadComponentFromText(const String& text, const TObjectTextReadOptions& options = {});
+
+// Where the class name of the top object's header lies ("object Form1: TForm1"
+// gives the place of "TForm1"; "object TForm1" too), found by a plain scan that
+// looks at the header only. False when the text does not start with a header.
+bool FindObjectTextClassName(const String& text, size_t& start, size_t& length);
 
 // Files in UTF-8 (a byte-order mark is accepted on reading).
 void WriteComponentResFile(const String& fileName, TComponent* root);

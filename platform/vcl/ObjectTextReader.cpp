@@ -91,6 +91,10 @@ class TReader {
     if (node.Kind == TOTObject::Inherited) {
       comp = FRoot->FindComponent(node.Name);
       if (!comp) Fail(node.Line, u"Ancestor for '" + node.Name + u"' not found");
+      // An inherited block inside its own subtree would make the component
+      // its own ancestor: reading and freeing such a tree would never end.
+      for (TComponent* p = parent; p; p = p->GetParentComponent())
+        if (p == comp) Fail(node.Line, u"'" + node.Name + u"' cannot be placed inside itself or one of its children");
     } else {
       TClass cls = FindClass(node.ClassName);
       if (!cls->CreateComponent) Fail(node.Line, u"Cannot create an instance of class " + cls->Name);
@@ -100,7 +104,7 @@ class TReader {
     }
     StartLoading(comp);
     if (node.Kind != TOTObject::Inherited && !node.Name.empty()) comp->SetName(node.Name);
-    if (parent != comp) comp->SetParentComponent(parent);
+    comp->SetParentComponent(parent);
     ReadProperties(comp, node.Properties, 0);
     for (const auto& child : node.Children) ReadObject(*child, comp);
   }
@@ -296,7 +300,10 @@ class TReader {
     const std::any* handler = FOptions.Handlers ? FOptions.Handlers->Find(v.Text) : nullptr;
     if (!handler) handler = GlobalEventHandlers().Find(v.Text);
     if (!handler) {
-      if (FOptions.IgnoreUnknownHandlers) return;
+      if (FOptions.IgnoreUnknownHandlers) {
+        if (FOptions.OnUnknownHandler) FOptions.OnUnknownHandler(ObjectName(obj), p.Name, v.Text, line);
+        return;
+      }
       Fail(line, u"Event handler " + v.Text + u" not found");
     }
     if (!p.SetEvent(obj, *handler)) Fail(line, u"Event handler " + v.Text + u" does not fit event " + p.Name);
@@ -388,6 +395,44 @@ TComponent* ReadComponentResFile(const String& fileName, TComponent* root, const
   size_t skip = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
   String text = FromUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - skip));
   return ObjectTextToComponent(text, root, options);
+}
+
+bool FindObjectTextClassName(const String& text, size_t& start, size_t& length) {
+  auto blank = [](char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v' || c == 0xFEFF;
+  };
+  auto wordChar = [](char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+  };
+  size_t i = 0;
+  auto skipBlanks = [&] {
+    size_t from = i;
+    while (i < text.size() && blank(text[i])) ++i;
+    return i > from;
+  };
+  auto word = [&](size_t& from) {
+    from = i;
+    while (i < text.size() && wordChar(text[i])) ++i;
+    return i > from;
+  };
+  size_t from = 0;
+  skipBlanks();
+  if (!word(from)) return false;
+  const String keyword = text.substr(from, i - from);
+  if (!SameText(keyword, u"object") && !SameText(keyword, u"inherited") && !SameText(keyword, u"inline")) return false;
+  if (!skipBlanks() || !word(from)) return false;
+  const size_t afterFirst = i;
+  skipBlanks();
+  if (i < text.size() && text[i] == u':') {
+    ++i;
+    skipBlanks();
+    if (!word(from)) return false;
+  } else {
+    i = afterFirst;  // no name: the first word is the class
+  }
+  start = from;
+  length = i - from;
+  return true;
 }
 
 void SetFindGlobalComponent(TFindGlobalComponent finder) { GlobalFinder() = std::move(finder); }

@@ -1,5 +1,6 @@
 // Controls: ownership and parent teardown, alignment and anchors tables,
 // mouse enter and leave for windowed and graphic controls.
+#include <climits>
 #include <vector>
 
 #include "VclTestSupport.h"
@@ -51,6 +52,73 @@ TEST_F(TControlsTest, DeletingAParentFreesChildrenOwnedElsewhere) {
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(form->FindComponent(u"Child"), nullptr);
   EXPECT_EQ(form->ControlCount(), 0);
+}
+
+TEST_F(TControlsTest, AControlCannotBecomeItsOwnAncestor) {
+  TForm* form = NewForm();
+  auto* a = new TPanel(form);
+  a->SetName(u"A");
+  a->SetParent(form);
+  auto* b = new TPanel(form);
+  b->SetParent(a);
+  auto* c = new TPanel(form);
+  c->SetParent(b);
+  EXPECT_THROW(a->SetParent(a), EInvalidOperation);
+  try {
+    a->SetParent(c);
+    ADD_FAILURE() << "a parent loop was accepted";
+  } catch (const EInvalidOperation& e) {
+    EXPECT_STREQ(e.what(), "Control 'A' cannot be placed inside one of its own children");
+  }
+  // The refusal changed nothing; moving a child up is fine.
+  EXPECT_EQ(a->Parent(), form);
+  EXPECT_EQ(c->Parent(), b);
+  c->SetParent(form);
+  EXPECT_EQ(c->Parent(), form);
+  delete form;
+}
+
+TEST_F(TControlsTest, AWindowMadeThroughAChildIsMadeOnce) {
+  // Asking a grandchild for its window makes the parents' windows first, and
+  // those make their children's: each window exists once.
+  TForm* form = NewForm();
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  auto* button = new TButton(form);
+  button->SetParent(panel);
+  HWND b = button->Handle();
+  EXPECT_EQ(GetParent(b), panel->Handle());
+  EXPECT_EQ(GetParent(panel->Handle()), form->Handle());
+  int windows = 0;
+  EnumChildWindows(form->Handle(), [&](HWND, LPARAM) { return ++windows, TRUE; }, 0);
+  EXPECT_EQ(windows, 2);
+  delete form;
+  EXPECT_FALSE(IsWindow(b));
+}
+
+TEST_F(TControlsTest, GeometryAtTheIntegerLimitsClampsInsteadOfWrapping) {
+  constexpr int L = kMaxControlCoord;
+  TForm* form = NewForm();
+  auto* p = new TPanel(form);
+  p->SetParent(form);
+  form->SetClientWidth(INT_MAX);
+  EXPECT_EQ(form->Width(), L);
+  form->SetClientHeight(INT_MIN);
+  EXPECT_EQ(form->ClientHeight(), 0);
+  p->SetBounds(INT_MAX, INT_MIN, INT_MAX, INT_MIN);
+  EXPECT_EQ(p->BoundsRect(), Bounds(L, -L, L, 0));
+  form->ScrollBy(INT_MAX, INT_MIN);
+  EXPECT_EQ(p->BoundsRect().TopLeft(), Point(L, -L));
+  p->Margins()->SetBounds(INT_MIN, INT_MAX, INT_MIN, INT_MAX);
+  EXPECT_EQ(p->Margins()->Left(), -L);
+  EXPECT_EQ(p->Margins()->Top(), L);
+  p->Constraints()->SetMaxWidth(INT_MAX);
+  EXPECT_EQ(p->Constraints()->MaxWidth(), L);
+  auto* child = new TPanel(form);
+  child->SetParent(p);
+  child->SetBounds(INT_MAX, INT_MAX, 10, 10);
+  EXPECT_EQ(child->ClientToParent({INT_MAX, INT_MAX}, form), Point(L, 0));
+  delete form;
 }
 
 struct TAlignCase {

@@ -146,10 +146,19 @@ class TTestComponent : public TComponent {
   void SetParentComponent(TComponent* p) override {
     if (auto* t = dynamic_cast<TTestComponent*>(p)) SetParent(t);
   }
+  // The root lists, in the order it owns them, its own children and the
+  // components without a parent, so that a parentless one read back as the
+  // root's child keeps its place; other parents list their children.
   void GetChildren(const TGetChildProc& proc, TComponent* root) override {
+    if (root == this) {
+      for (int i = 0; i < ComponentCount(); ++i) {
+        TComponent* c = Components(i);
+        if (!c->HasParent() || c->GetParentComponent() == this) proc(c);
+      }
+      return;
+    }
     for (TTestComponent* c : FChildren)
       if (c->Owner() == root) proc(c);
-    TComponent::GetChildren(proc, root);
   }
   // Child objects of the text become children of their enclosing object.
   bool FWantsParent = false;

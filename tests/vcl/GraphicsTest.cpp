@@ -1,4 +1,5 @@
 // Canvas drawing, bitmaps and pictures, image lists.
+#include <climits>
 #include <cstdio>
 
 #include "VclTestSupport.h"
@@ -57,6 +58,34 @@ TEST_F(TGraphicsTest, FontSizeAndHeightAreTwoViewsOfOneValue) {
   f.SetStyle(fsBold | fsItalic);
   EXPECT_TRUE(f.Desc().Bold());
   EXPECT_EQ(changes, 2);
+}
+
+TEST_F(TGraphicsTest, FontSizesBeyondTheTextEngineAreCapped) {
+  struct TCase {
+    bool BySize;
+    int Value;
+    int Height;
+  };
+  const TCase cases[] = {
+      {true, 100, -133},
+      {true, 1536, -kMaxFontHeight},
+      {true, INT_MAX, -kMaxFontHeight},
+      {true, INT_MIN, kMaxFontHeight},
+      {false, INT_MIN, -kMaxFontHeight},
+      {false, INT_MAX, kMaxFontHeight},
+  };
+  for (const TCase& c : cases) {
+    TFont f;
+    if (c.BySize) f.SetSize(c.Value);
+    else f.SetHeight(c.Value);
+    EXPECT_EQ(f.Height(), c.Height) << c.Value;
+  }
+  TFont f;
+  TFontDesc desc;
+  desc.Height = INT_MIN;
+  f.SetDesc(desc);
+  EXPECT_EQ(f.Height(), -kMaxFontHeight);
+  EXPECT_EQ(f.Size(), 1536);
 }
 
 TEST_F(TGraphicsTest, CanvasTextRectFormatsAndMeasures) {

@@ -35,6 +35,31 @@ TEST_F(TMenusTest, ItemsAddInsertFindAndDelete) {
   EXPECT_EQ(TextToShortCut(u"Shift+Ctrl+F5"), TShortCut(scShift | scCtrl | VK_F5));
 }
 
+TEST_F(TMenusTest, AnItemCannotBecomeItsOwnAncestor) {
+  TMainMenu menu(nullptr);
+  TMenuItem* file = Item(nullptr, u"File");
+  TMenuItem* recent = Item(nullptr, u"Recent");
+  menu.Items()->Add(file);
+  file->Add(recent);
+  // Moving an item below itself is refused before anything moves.
+  EXPECT_THROW(file->SetParentComponent(recent), EInvalidOperation);
+  EXPECT_THROW(menu.Items()->SetParentComponent(file), EInvalidOperation);
+  EXPECT_EQ(file->Parent(), menu.Items());
+  EXPECT_EQ(recent->Parent(), file);
+  TMenuItem* loose = Item(nullptr, u"Loose");
+  try {
+    loose->Add(loose);
+    ADD_FAILURE() << "an item was inserted into itself";
+  } catch (const EInvalidOperation& e) {
+    EXPECT_STREQ(e.what(), "Menu item 'Loose' cannot be inserted into itself or one of its own items");
+  }
+  EXPECT_EQ(loose->Count(), 0);
+  delete loose;
+  // A sub-item moves up without trouble.
+  recent->SetParentComponent(&menu);
+  EXPECT_EQ(recent->Parent(), menu.Items());
+}
+
 TEST_F(TMenusTest, RightClickPopsTheMenuUpAndAClickRunsTheItem) {
   TForm* form = NewForm(0, 0, 400, 300);
   std::vector<String> log;

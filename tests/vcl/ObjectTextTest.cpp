@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "CoreTestClasses.h"
 #include "platform/vcl/ObjectText.h"
@@ -332,6 +333,47 @@ TEST_F(ObjectText, OwnerQualifiedReferencesResolveThroughTheGlobalFinder) {
   EXPECT_EQ(static_cast<TTestComponent*>(copy.get())->Peer(), target);
   copy.reset();
   SetFindGlobalComponent(nullptr);
+}
+
+TEST_F(ObjectText, TheHeaderClassIsFoundByAPlainScan) {
+  struct TCase {
+    String Text;
+    bool Found;
+    size_t Start;
+    size_t Length;
+  };
+  // A word far longer than any stack: the scan looks at the header only.
+  const String longWord(1 << 20, u'w');
+  const TCase cases[] = {
+      {u"object Form1: TForm1\nend\n", true, 14, 6},
+      {u" \r\n\tINHERITED  Form1 :TForm1\nend", true, 22, 6},
+      {u"object TForm1\nend", true, 7, 6},
+      {u"object Form1: TForm1\n  Caption = '" + longWord + u"'\nend\n", true, 14, 6},
+      {u"object " + longWord + u": T\nend", true, 7 + longWord.size() + 2, 1},
+      {u"objects Form1: TForm1", false, 0, 0},
+      {u"object Form1:", false, 0, 0},
+      {u"", false, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    size_t start = 99, length = 99;
+    EXPECT_EQ(FindObjectTextClassName(c.Text, start, length), c.Found) << ToUtf8(c.Text.substr(0, 30));
+    if (!c.Found) continue;
+    EXPECT_EQ(start, c.Start) << ToUtf8(c.Text.substr(0, 30));
+    EXPECT_EQ(length, c.Length) << ToUtf8(c.Text.substr(0, 30));
+  }
+}
+
+TEST_F(ObjectText, SkippedHandlersAreReported) {
+  std::vector<String> skipped;
+  TObjectTextReadOptions options;
+  options.IgnoreUnknownHandlers = true;
+  options.OnUnknownHandler = [&](const String& path, const String& event, const String& handler, int line) {
+    skipped.push_back(path + u"." + event + u"=" + handler + u"@" + IntToStr(line));
+  };
+  // Handler-like text inside a string is no handler.
+  auto root = ReadComponentFromText(
+      u"object F: TTestComponent\n  Caption = 'OnClick = Fake'\n  OnClick = Missing\nend", options);
+  EXPECT_EQ(skipped, std::vector<String>{u"F.OnClick=Missing@3"});
 }
 
 TEST_F(ObjectText, PropertyAccessByName) {
