@@ -1,5 +1,5 @@
 // Writes the seed files of the codec fuzz targets: a few tiny valid images of
-// each layout the readers know, under <dir>/fuzz_png, fuzz_jpeg and fuzz_bmp.
+// each layout the readers know, under <dir>/fuzz_png, fuzz_jpeg, fuzz_bmp and fuzz_ico.
 // Built and run by fuzz/corpus/make-seeds.
 #include <csetjmp>
 #include <cstddef>
@@ -12,6 +12,7 @@
 
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/BmpCodec.h"
+#include "platform/gfx/IcoCodec.h"
 #include "platform/gfx/JpegCodec.h"
 #include "platform/gfx/PngCodec.h"
 
@@ -161,6 +162,72 @@ Bytes Bmp(int32_t w, int32_t h, int bpp, uint32_t compression, const std::vector
   return out;
 }
 
+// --- icon images as icon files store them: a 40-byte header with the doubled
+// height, palette, colour rows and mask rows, both bottom-up. Pixel values
+// are palette indexes up to 8 bits, else 0xAARRGGBB.
+Bytes IcoBmp(int w, int h, int bpp, const std::vector<uint32_t>& palette) {
+  Bytes b;
+  U32(b, 40);
+  U32(b, uint32_t(w));
+  U32(b, uint32_t(h * 2));
+  U16(b, 1);
+  U16(b, uint32_t(bpp));
+  for (int i = 0; i < 5; ++i) U32(b, 0);
+  U32(b, 0);
+  for (uint32_t c : palette) U32(b, c & 0xFFFFFF);
+  const size_t stride = (size_t(w) * size_t(bpp) + 31) / 32 * 4;
+  const uint32_t colors = palette.empty() ? 0 : uint32_t(palette.size());
+  for (int y = h - 1; y >= 0; --y) {
+    Bytes row(stride, 0);
+    for (int x = 0; x < w; ++x) {
+      const uint32_t v = colors ? uint32_t(x + y) % colors : qx::Color32(uint8_t(x * 40), uint8_t(y * 30), 200, uint8_t(255 - x * 10));
+      switch (bpp) {
+        case 1: row[size_t(x / 8)] |= uint8_t((v & 1) << (7 - x % 8)); break;
+        case 4: row[size_t(x / 2)] |= uint8_t((v & 15) << (x % 2 ? 0 : 4)); break;
+        case 8: row[size_t(x)] = uint8_t(v); break;
+        default:
+          for (int i = 0; i < bpp / 8; ++i) row[size_t(x * (bpp / 8) + i)] = uint8_t(v >> (8 * i));
+      }
+    }
+    b.insert(b.end(), row.begin(), row.end());
+  }
+  const size_t maskStride = (size_t(w) + 31) / 32 * 4;
+  for (int y = h - 1; y >= 0; --y) {
+    Bytes row(maskStride, 0);
+    for (int x = 0; x < w; ++x)
+      if ((x + 2 * y) % 5 == 0) row[size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
+    b.insert(b.end(), row.begin(), row.end());
+  }
+  return b;
+}
+
+struct IcoEntry {
+  Bytes Body;
+  int W, H;
+  uint16_t PlanesOrX = 1, BitsOrY = 32;
+};
+
+Bytes Ico(const std::vector<IcoEntry>& entries, uint16_t type = 1) {
+  Bytes b;
+  U16(b, 0);
+  U16(b, type);
+  U16(b, uint32_t(entries.size()));
+  uint32_t offset = 6 + 16 * uint32_t(entries.size());
+  for (const IcoEntry& e : entries) {
+    b.push_back(uint8_t(e.W));
+    b.push_back(uint8_t(e.H));
+    b.push_back(0);
+    b.push_back(0);
+    U16(b, e.PlanesOrX);
+    U16(b, e.BitsOrY);
+    U32(b, uint32_t(e.Body.size()));
+    U32(b, offset);
+    offset += uint32_t(e.Body.size());
+  }
+  for (const IcoEntry& e : entries) b.insert(b.end(), e.Body.begin(), e.Body.end());
+  return b;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -226,5 +293,30 @@ int main(int argc, char** argv) {
   Put("fuzz_bmp", "rgb565.bmp", Bmp(2, 1, 16, 3, {0xF800, 0x07E0, 0x001F}, {}, {0x00, 0xF8, 0xE0, 0x07}));
   Put("fuzz_bmp", "rgb555.bmp", Bmp(2, 1, 16, 0, {}, {}, {0x00, 0x7C, 0x1F, 0x00}));
   Put("fuzz_bmp", "core8.bmp", Bmp(2, 2, 8, 0, {}, palette, {0, 1, 0, 0, 2, 3, 0, 0}, true));
+  // ICO and CUR
+  const std::vector<uint32_t> mono = {0x000000, 0xFFFFFF};
+  std::vector<uint32_t> pal16, pal256;
+  for (uint32_t i = 0; i < 16; ++i) pal16.push_back(i * 0x111111);
+  for (uint32_t i = 0; i < 256; ++i) pal256.push_back(i * 0x010203);
+  Put("fuzz_ico", "bmp1.ico", Ico({{IcoBmp(16, 16, 1, mono), 16, 16, 1, 1}}));
+  Put("fuzz_ico", "bmp4.ico", Ico({{IcoBmp(16, 16, 4, pal16), 16, 16, 1, 4}}));
+  Put("fuzz_ico", "bmp8.ico", Ico({{IcoBmp(5, 3, 8, pal256), 5, 3, 1, 8}}));
+  Put("fuzz_ico", "bmp16.ico", Ico({{IcoBmp(3, 2, 16, {}), 3, 2, 1, 16}}));
+  Put("fuzz_ico", "bmp24.ico", Ico({{IcoBmp(7, 4, 24, {}), 7, 4, 1, 24}}));
+  Put("fuzz_ico", "bmp32-alpha.ico", Ico({{IcoBmp(6, 6, 32, {}), 6, 6, 1, 32}}));
+  Pattern(b, 4, 4);
+  Put("fuzz_ico", "png.ico", Ico({{qx::SavePngToMemory(b), 4, 4}}));
+  Put("fuzz_ico", "sizes.ico",
+      Ico({{IcoBmp(16, 16, 4, pal16), 16, 16, 1, 4}, {IcoBmp(32, 32, 8, pal256), 32, 32, 1, 8},
+           {IcoBmp(24, 24, 32, {}), 24, 24, 1, 32}, {qx::SavePngToMemory(b), 4, 4}}));
+  Put("fuzz_ico", "cursor.cur", Ico({{IcoBmp(8, 8, 1, mono), 8, 8, 3, 5}, {qx::SavePngToMemory(b), 4, 4, 1, 2}}, 2));
+  qx::TIcoFile ours;
+  for (int size : {16, 20}) {
+    qx::TIcoImage image;
+    Pattern(*image.Bitmap, size, size);
+    image.Format = size == 20 ? qx::TIcoEntryFormat::Png : qx::TIcoEntryFormat::Bmp;
+    ours.Images.push_back(std::move(image));
+  }
+  Put("fuzz_ico", "ours.ico", qx::SaveIcoToMemory(ours));
   return 0;
 }
