@@ -1,5 +1,6 @@
 // Fuzz target of the icon and cursor reader. Bad input must end in a
-// qx::Exception; a crash, a leak or any other exception is a finding. A file
+// qx::Exception; a crash, a leak, any other exception or a decode that holds
+// more memory than the image limits allow is a finding. A file
 // that decodes is written with our writer and read back: every image must come
 // back with the same pixels, kind and hot spot, and the written file must read
 // back into the same bytes when written again.
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fuzz/ImageFuzzBudget.h"
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/CodecCommon.h"
 #include "platform/gfx/Exception.h"
@@ -14,12 +16,14 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qx::SetImageSizeLimits({4096, int64_t(1) << 22});
+  qx::fuzz::InstallMemoryBudget();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qx::TIcoFile file;
   try {
+    qx::fuzz::MemoryWatch watch;
     file = qx::LoadIcoFromMemory(data, size);
   } catch (const qx::Exception&) {
     return 0;

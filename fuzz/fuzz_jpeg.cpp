@@ -1,9 +1,11 @@
 // Fuzz target of the JPEG reader. Bad input must end in a qx::Exception; a
-// crash, a leak or any other exception is a finding. An image that decodes
+// crash, a leak, any other exception or a decode that holds more memory
+// than the image limits allow is a finding. An image that decodes
 // must be opaque and must survive being written and read again.
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz/ImageFuzzBudget.h"
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/CodecCommon.h"
 #include "platform/gfx/Exception.h"
@@ -11,12 +13,14 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qx::SetImageSizeLimits({4096, int64_t(1) << 22});
+  qx::fuzz::InstallMemoryBudget();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qx::TBitmap32 bitmap;
   try {
+    qx::fuzz::MemoryWatch watch;
     qx::LoadJpegFromMemory(data, size, bitmap);
   } catch (const qx::Exception&) {
     return 0;

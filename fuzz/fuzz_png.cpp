@@ -1,10 +1,12 @@
 // Fuzz target of the PNG reader. Bad input must end in a qx::Exception; a
-// crash, a leak or any other exception is a finding. An image that decodes is
+// crash, a leak, any other exception or a decode that holds more memory
+// than the image limits allow is a finding. An image that decodes is
 // written with our PNG writer and read back, and must come back unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "fuzz/ImageFuzzBudget.h"
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/CodecCommon.h"
 #include "platform/gfx/Exception.h"
@@ -13,12 +15,14 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Small enough to keep every run fast; the limit check itself is still exercised.
   qx::SetImageSizeLimits({4096, int64_t(1) << 22});
+  qx::fuzz::InstallMemoryBudget();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qx::TBitmap32 bitmap;
   try {
+    qx::fuzz::MemoryWatch watch;
     qx::LoadPngFromMemory(data, size, bitmap);
   } catch (const qx::Exception&) {
     return 0;

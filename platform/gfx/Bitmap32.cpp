@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
+#include <utility>
 
 namespace qx {
 
@@ -33,6 +35,49 @@ void RunSpan(int from, int to, int64_t& first, int64_t& last) {
 }
 
 }  // namespace
+
+namespace detail {
+
+TPixelBuffer::TPixelBuffer(size_t count) {
+  if (count == 0) return;
+  FData = static_cast<TColor32*>(std::calloc(count, sizeof(TColor32)));
+  if (!FData) throw std::bad_alloc();
+  FSize = count;
+}
+
+TPixelBuffer::TPixelBuffer(const TPixelBuffer& other) {
+  if (other.FSize == 0) return;
+  FData = static_cast<TColor32*>(std::malloc(other.FSize * sizeof(TColor32)));
+  if (!FData) throw std::bad_alloc();
+  std::memcpy(FData, other.FData, other.FSize * sizeof(TColor32));
+  FSize = other.FSize;
+}
+
+TPixelBuffer& TPixelBuffer::operator=(const TPixelBuffer& other) {
+  if (this == &other) return *this;
+  if (FSize == other.FSize) {  // the memory stays where it is, as pointers into it expect
+    if (FSize) std::memcpy(FData, other.FData, FSize * sizeof(TColor32));
+    return *this;
+  }
+  TPixelBuffer copy(other);
+  swap(copy);
+  return *this;
+}
+
+TPixelBuffer& TPixelBuffer::operator=(TPixelBuffer&& other) noexcept {
+  TPixelBuffer taken(std::move(other));
+  swap(taken);
+  return *this;
+}
+
+TPixelBuffer::~TPixelBuffer() { std::free(FData); }
+
+void TPixelBuffer::swap(TPixelBuffer& other) noexcept {
+  std::swap(FData, other.FData);
+  std::swap(FSize, other.FSize);
+}
+
+}  // namespace detail
 
 TBitmapAttachment::~TBitmapAttachment() = default;
 
@@ -86,7 +131,7 @@ bool TBitmap32::SetSize(int width, int height) {
   if (int64_t(width) * height > kMaxPixels)
     throw Exception("Bitmap size " + std::to_string(width) + " x " + std::to_string(height) + " is too large");
   if (width == FWidth && height == FHeight) return false;
-  std::vector<TColor32> bits(size_t(width) * size_t(height), 0);
+  detail::TPixelBuffer bits(size_t(width) * size_t(height));
   FBits.swap(bits);
   FWidth = width;
   FHeight = height;
@@ -94,6 +139,26 @@ bool TBitmap32::SetSize(int width, int height) {
   if (FAttachment) FAttachment->BitmapResized(*this);
   Changed();
   return true;
+}
+
+void TBitmap32::AssignPixels(int width, int height, detail::TPixelBuffer&& pixels) {
+  if (width <= 0 || height <= 0) width = height = 0;
+  if (int64_t(width) * height > kMaxPixels)
+    throw Exception("Bitmap size " + std::to_string(width) + " x " + std::to_string(height) + " is too large");
+  if (pixels.size() != size_t(width) * size_t(height))
+    throw Exception("A buffer of " + std::to_string(pixels.size()) + " pixels cannot be a bitmap of " +
+                    std::to_string(width) + " x " + std::to_string(height));
+  if (width == FWidth && height == FHeight) {
+    if (!pixels.empty()) std::memcpy(FBits.data(), pixels.data(), pixels.size() * sizeof(TColor32));
+    Changed();
+    return;
+  }
+  FBits = std::move(pixels);
+  FWidth = width;
+  FHeight = height;
+  FClipRect = BoundsRect();
+  if (FAttachment) FAttachment->BitmapResized(*this);
+  Changed();
 }
 
 // --- pixels

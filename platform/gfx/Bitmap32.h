@@ -5,6 +5,7 @@
 // and an attachment slot where the window system hangs a device context.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +20,40 @@
 namespace qx {
 
 class TBitmap32;
+
+namespace detail {
+
+// Pixel memory of a bitmap, or of an image being decoded for one: zeroed
+// pixels from calloc, so the system hands out zero pages and a large buffer
+// costs only the pages that are written. Copies copy the pixels (into the
+// memory already there when the sizes match).
+class TPixelBuffer {
+ public:
+  TPixelBuffer() = default;
+  // `count` zero pixels; throws std::bad_alloc when the memory is not there.
+  explicit TPixelBuffer(size_t count);
+  TPixelBuffer(const TPixelBuffer& other);
+  TPixelBuffer& operator=(const TPixelBuffer& other);
+  TPixelBuffer(TPixelBuffer&& other) noexcept { swap(other); }
+  TPixelBuffer& operator=(TPixelBuffer&& other) noexcept;
+  ~TPixelBuffer();
+
+  TColor32* data() { return FData; }
+  const TColor32* data() const { return FData; }
+  size_t size() const { return FSize; }
+  bool empty() const { return FSize == 0; }
+  TColor32* begin() { return FData; }
+  TColor32* end() { return FData + FSize; }
+  const TColor32* begin() const { return FData; }
+  const TColor32* end() const { return FData + FSize; }
+  void swap(TPixelBuffer& other) noexcept;
+
+ private:
+  TColor32* FData = nullptr;
+  size_t FSize = 0;
+};
+
+}  // namespace detail
 
 // Something another layer keeps on a bitmap (a device context over its pixels).
 // It lives as long as the bitmap or until replaced, and hears about new sizes.
@@ -51,6 +86,14 @@ class TBitmap32 {
   // sides give an empty 0 x 0 bitmap. Returns whether the size changed.
   bool SetSize(int width, int height);
   bool SetSizeFrom(const TBitmap32& other) { return SetSize(other.Width(), other.Height()); }
+  // New size and content at once: `pixels` holds width * height pixels, rows
+  // top to bottom (an empty buffer with a zero or negative side gives an empty
+  // bitmap). A new size takes the buffer over without copying it, so the image
+  // codecs decode into one and hand it over once the whole file was read; at
+  // the same size the pixels are copied into the bitmap's memory, which stays
+  // where it is. One change notice. Throws qx::Exception when the buffer does
+  // not hold width * height pixels or the size is too large.
+  void AssignPixels(int width, int height, detail::TPixelBuffer&& pixels);
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
   bool Empty() const { return FWidth == 0 || FHeight == 0; }
@@ -194,7 +237,7 @@ class TBitmap32 {
 
   int FWidth = 0;
   int FHeight = 0;
-  std::vector<TColor32> FBits;
+  detail::TPixelBuffer FBits;
   TRect FClipRect;
   TDrawMode FDrawMode = dmOpaque;
   TCombineMode FCombineMode = cmBlend;

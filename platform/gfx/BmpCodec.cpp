@@ -199,11 +199,13 @@ Masks MasksOf(const Header& h) {
   return m;
 }
 
-void DecodeUncompressed(const ByteView& in, Header& h, detail::TDecodedImage& image) {
+uint64_t RowBytes(int width, int bitsPerPixel) { return ((uint64_t(width) * uint64_t(bitsPerPixel) + 31) / 32) * 4; }
+
+// `data`: the stored rows, all present (checked by the caller before it allocated the image).
+void DecodeUncompressed(const uint8_t* data, const ByteView& in, Header& h, detail::TDecodedImage& image) {
   const int w = h.Info.Width;
   const int bpp = h.Info.BitsPerPixel;
-  const uint64_t stride = ((uint64_t(w) * uint64_t(bpp) + 31) / 32) * 4;
-  const uint8_t* data = in.At(h.PixelOffset, stride * uint64_t(h.Info.Height));
+  const uint64_t stride = RowBytes(w, bpp);
   const std::vector<TColor32> palette = bpp <= 8 ? ReadPalette(in, h) : std::vector<TColor32>();
   const Masks masks = MasksOf(h);
   const bool plain32 = bpp == 32 && !h.HasMasks;
@@ -246,45 +248,72 @@ void DecodeUncompressed(const ByteView& in, Header& h, detail::TDecodedImage& im
   h.Info.HasAlpha = plain32 ? anyAlpha : (bpp == 16 || bpp == 32) && masks.A.Bits > 0;
 }
 
+// Where the next RLE pixel goes: X from the left, Y counted from the bottom
+// row. Every move saturates at the right edge and just past the top row, so no
+// run of escapes, however long, can carry the position outside the image or
+// overflow it; pixels that would land outside are dropped. The position only
+// ever moves right or up, so each pixel is written at most once.
+class RleCursor {
+ public:
+  RleCursor(int width, int height) : FWidth(width), FHeight(height) {}
+  bool PastTop() const { return FY >= FHeight; }
+  bool InRow() const { return FX < FWidth; }
+  int X() const { return FX; }
+  int RowFromTop() const { return FHeight - 1 - FY; }
+  void Right(int dx) { FX += std::min(dx, FWidth - FX); }
+  void Up(int dy) { FY += std::min(dy, FHeight - FY); }
+  void NextLine() {
+    FX = 0;
+    Up(1);
+  }
+
+ private:
+  const int FWidth;
+  const int FHeight;
+  int FX = 0;
+  int FY = 0;
+};
+
 // RLE8/RLE4: runs and literal stretches of palette indexes, bottom-up, with
-// end-of-line, end-of-bitmap and delta escapes. Pixels never written stay transparent.
-void DecodeRle(const ByteView& in, const Header& h, detail::TDecodedImage& image) {
+// end-of-line, end-of-bitmap and delta escapes. Pixels never written stay
+// transparent; returns whether there are any.
+bool DecodeRle(const ByteView& in, const Header& h, detail::TDecodedImage& image) {
   const std::vector<TColor32> palette = ReadPalette(in, h);
   const bool rle4 = h.Info.Compression == kBiRle4;
-  const int w = h.Info.Width;
-  const int height = h.Info.Height;
-  int x = 0;
-  int y = 0;  // counted from the bottom row
-  auto put = [&](uint8_t index) {
-    if (x < w && y < height) image.Row(height - 1 - y)[x] = palette[index];
-    ++x;
+  RleCursor at(h.Info.Width, h.Info.Height);
+  uint64_t written = 0;
+  auto put = [&](uint8_t index) {  // only while at.InRow() and not at.PastTop()
+    image.Row(at.RowFromTop())[at.X()] = palette[index];
+    at.Right(1);
+    ++written;
   };
+  const uint64_t total = uint64_t(h.Info.Width) * uint64_t(h.Info.Height);
   uint64_t pos = h.PixelOffset;
   for (;;) {
-    if (y >= height) return;  // past the top: nothing more can be drawn
+    if (at.PastTop()) break;  // nothing more can be drawn
     const uint8_t count = in.U8(pos);
     const uint8_t value = in.U8(pos + 1);
     pos += 2;
     if (count > 0) {
-      for (int i = 0; i < count && x < w; ++i) put(rle4 ? uint8_t((i & 1) ? value & 0x0F : value >> 4) : value);
+      for (int i = 0; i < count && at.InRow(); ++i) put(rle4 ? uint8_t((i & 1) ? value & 0x0F : value >> 4) : value);
       continue;
     }
     if (value == 0) {  // end of line
-      x = 0;
-      ++y;
+      at.NextLine();
     } else if (value == 1) {  // end of bitmap
-      return;
-    } else if (value == 2) {  // delta
-      x += in.U8(pos);
-      y += in.U8(pos + 1);
+      break;
+    } else if (value == 2) {  // delta: right, then up
+      at.Right(in.U8(pos));
+      at.Up(in.U8(pos + 1));
       pos += 2;
     } else {  // a literal stretch of `value` indexes, padded to an even byte count
       const uint32_t bytes = rle4 ? (value + 1u) / 2 : value;
       const uint8_t* p = in.At(pos, bytes);
-      for (int i = 0; i < value; ++i) put(rle4 ? uint8_t((i & 1) ? p[i / 2] & 0x0F : p[i / 2] >> 4) : p[i]);
+      for (int i = 0; i < value && at.InRow(); ++i) put(rle4 ? uint8_t((i & 1) ? p[i / 2] & 0x0F : p[i / 2] >> 4) : p[i]);
       pos += bytes + (bytes & 1);
     }
   }
+  return written < total;
 }
 
 void PutU16(std::vector<uint8_t>& out, uint16_t v) {
@@ -294,8 +323,6 @@ void PutU16(std::vector<uint8_t>& out, uint16_t v) {
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
-
-uint64_t RowBytes(int width, int bitsPerPixel) { return ((uint64_t(width) * uint64_t(bitsPerPixel) + 31) / 32) * 4; }
 
 uint32_t HeaderSizeFor(int bitsPerPixel) { return bitsPerPixel == 32 ? kV4HeaderSize : kInfoHeaderSize; }
 
@@ -307,14 +334,16 @@ TBmpInfo LoadBmpFromMemory(const uint8_t* data, size_t size, TBitmap32& bitmap) 
   const ByteView in(data, data ? size : 0);
   Header h = ReadHeader(in);
   detail::TDecodedImage image;
-  image.Allocate("BMP", h.Info.Width, h.Info.Height);
   if (h.Info.Compression == kBiRle8 || h.Info.Compression == kBiRle4) {
-    DecodeRle(in, h, image);
-    h.Info.HasAlpha = std::any_of(image.Pixels.begin(), image.Pixels.end(), [](TColor32 c) { return c < 0xFF000000; });
+    image.Allocate("BMP", h.Info.Width, h.Info.Height);
+    h.Info.HasAlpha = DecodeRle(in, h, image);
   } else {
-    DecodeUncompressed(in, h, image);
+    // Every stored row must be there before memory is taken for the image.
+    const uint8_t* rows = in.At(h.PixelOffset, RowBytes(h.Info.Width, h.Info.BitsPerPixel) * uint64_t(h.Info.Height));
+    image.Allocate("BMP", h.Info.Width, h.Info.Height);
+    DecodeUncompressed(rows, in, h, image);
   }
-  image.StoreIn(bitmap);
+  image.MoveTo(bitmap);
   return h.Info;
 }
 

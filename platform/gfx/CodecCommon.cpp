@@ -1,10 +1,13 @@
 #include "platform/gfx/CodecCommon.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/Exception.h"
@@ -29,7 +32,7 @@ namespace detail {
 void TDecodedImage::Allocate(const char* format, int64_t width, int64_t height) {
   CheckImageSize(format, width, height);
   try {
-    Pixels.assign(size_t(width) * size_t(height), 0);
+    Pixels = TPixelBuffer(size_t(width) * size_t(height));
   } catch (const std::bad_alloc&) {
     throw EImageError(std::string("Not enough memory for a ") + format + " image of " + std::to_string(width) +
                       " x " + std::to_string(height));
@@ -38,12 +41,10 @@ void TDecodedImage::Allocate(const char* format, int64_t width, int64_t height) 
   Height = int(height);
 }
 
-void TDecodedImage::StoreIn(TBitmap32& bitmap) const {
-  bitmap.BeginUpdate();
-  bitmap.SetSize(Width, Height);
-  if (!Pixels.empty()) std::memcpy(bitmap.Bits(), Pixels.data(), Pixels.size() * sizeof(TColor32));
-  bitmap.Changed();
-  bitmap.EndUpdate();
+void TDecodedImage::MoveTo(TBitmap32& bitmap) {
+  bitmap.AssignPixels(Width, Height, std::move(Pixels));
+  Pixels = TPixelBuffer();
+  Width = Height = 0;
 }
 
 void CheckImageSize(const char* format, int64_t width, int64_t height) {
@@ -52,6 +53,23 @@ void CheckImageSize(const char* format, int64_t width, int64_t height) {
     throw EImageError(std::string(format) + " image has an invalid or too large size " + std::to_string(width) +
                       " x " + std::to_string(height));
   }
+}
+
+uint64_t MaxDecoderWorkingMemory() { return uint64_t(std::clamp<int64_t>(gLimits.MaxPixels, 0, int64_t(1) << 40)) * 4; }
+
+uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc) {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  crc = ~crc;
+  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+  return ~crc;
 }
 
 std::string ImageFileMessage(const char* verb, const String& path, const std::string& reason) {

@@ -1,6 +1,6 @@
 // What the image codecs share: the largest image a decoder accepts (so a
-// hostile file cannot exhaust memory), the decoded-pixel buffer handed to a
-// TBitmap32 only when decoding succeeded, and whole-file I/O that reports
+// hostile file cannot exhaust memory), the decoded-pixel buffer handed over to
+// a TBitmap32 only when decoding succeeded, and whole-file I/O that reports
 // failures as EImageError.
 #pragma once
 
@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Types.h"
 
 namespace qx {
-
-class TBitmap32;
 
 // Largest decoded image: each side at most MaxSide pixels and at most MaxPixels
 // pixels in all. Decoders check a file's declared size against these before
@@ -31,22 +30,34 @@ void SetImageSizeLimits(const TImageSizeLimits& limits);
 namespace detail {
 
 // Pixels of a decoded image, rows top to bottom. A decoder fills one and hands
-// it to the caller's bitmap at the end, so a failed load leaves that bitmap as it was.
+// it over to the caller's bitmap at the end, so a failed load leaves that
+// bitmap as it was and a successful one holds the pixels only once.
 struct TDecodedImage {
   int Width = 0;
   int Height = 0;
-  std::vector<TColor32> Pixels;
+  TPixelBuffer Pixels;
 
-  // Allocates Width * Height pixels (after CheckImageSize).
+  // Allocates Width * Height zero pixels (after CheckImageSize). The memory is
+  // the system's zero pages until written, so a file that fails early costs
+  // little however large it claims to be.
   void Allocate(const char* format, int64_t width, int64_t height);
   TColor32* Row(int y) { return Pixels.data() + size_t(y) * size_t(Width); }
-  // Sizes `bitmap` and copies the pixels into it (one change notice).
-  void StoreIn(TBitmap32& bitmap) const;
+  // Gives the pixels to `bitmap` (TBitmap32::AssignPixels: one change notice);
+  // this image is empty afterwards.
+  void MoveTo(TBitmap32& bitmap);
 };
 
 // Throws EImageError("<format> image has an invalid size W x H") unless the size is
 // positive and within the limits.
 void CheckImageSize(const char* format, int64_t width, int64_t height);
+
+// Working memory a codec library may take for one image besides its pixels
+// (the coefficients of a progressive JPEG and the like): what the pixel limit
+// allows for the pixels themselves, 4 bytes for each.
+uint64_t MaxDecoderWorkingMemory();
+
+// CRC-32 as PNG chunks and zlib streams use it.
+uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0);
 
 // Largest file the loader reads into memory.
 inline constexpr uint64_t MaxImageFileBytes = uint64_t(1) << 30;

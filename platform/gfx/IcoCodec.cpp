@@ -172,7 +172,7 @@ void DecodeBmpEntry(const ByteView& in, const EntryHeader& hd, TIcoImage& image)
       }
     }
   }
-  out.StoreIn(*image.Bitmap);
+  out.MoveTo(*image.Bitmap);
   image.Format = TIcoEntryFormat::Bmp;
   image.BitsPerPixel = bpp;
 }
@@ -277,7 +277,8 @@ TIcoFile LoadIcoFromMemory(const uint8_t* data, size_t size) {
 
   // Every declared size is checked, and the total charged, before any image is decoded.
   std::vector<EntryHeader> headers;
-  int64_t budget = TIcoLimits::MaxTotalPixels;
+  // A file as a whole holds no more pixels than one image of the process may.
+  int64_t budget = std::min(TIcoLimits::MaxTotalPixels, ImageSizeLimits().MaxPixels);
   for (const DirEntry& e : entries) {
     headers.push_back(ReadEntryHeader(in.Sub(e.Offset, e.Bytes)));
     ChargeSize(headers.back().Width, headers.back().Height, budget);

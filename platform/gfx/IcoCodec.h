@@ -49,7 +49,8 @@ struct TIcoFile {
 
 // What the reader accepts: each side of an image at most MaxSide (besides
 // the process-wide image size limits), and the pixels of all images of one
-// file together at most MaxTotalPixels.
+// file together at most MaxTotalPixels and at most the process-wide limit of
+// one image's pixels.
 struct TIcoLimits {
   static constexpr int MaxSide = 1024;
   static constexpr int64_t MaxTotalPixels = int64_t(1) << 24;

@@ -1,5 +1,7 @@
 #include "platform/gfx/JpegCodec.h"
 
+#include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -26,9 +28,6 @@ namespace {
 // A file with more scans than this is refused: a hostile progressive file can
 // otherwise keep the decoder busy for minutes.
 constexpr int kMaxScans = 500;
-// Working memory the library may take for one image (coefficient buffers of
-// progressive files and the like).
-constexpr long kMaxWorkingMemory = 1L << 30;
 
 struct JpegErrorManager {
   jpeg_error_mgr Base{};  // first member: libjpeg sees only this part
@@ -93,24 +92,33 @@ bool ReadJpegHeader(JpegReader& reader, const uint8_t* data, size_t size) {
   reader.Created = true;
   reader.Progress.progress_monitor = OnJpegProgress;
   cinfo->progress = &reader.Progress;
-  cinfo->mem->max_memory_to_use = kMaxWorkingMemory;
+  // The whole-image coefficient buffers of a progressive file are the
+  // library's big allocation; a request past this fails ("backing store").
+  cinfo->mem->max_memory_to_use = long(std::min<uint64_t>(detail::MaxDecoderWorkingMemory(), LONG_MAX));
   jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(cinfo, TRUE);
   // CMYK cannot be converted by the library; it is delivered as is and converted below.
   cinfo->out_color_space = IsCmyk(cinfo->jpeg_color_space) ? JCS_CMYK : JCS_EXT_BGRA;
-  jpeg_calc_output_dimensions(cinfo);
+  return true;
+}
+
+// Sets the decoder up; a progressive file is read whole here, so a damaged
+// one fails before memory is taken for its pixels.
+bool StartJpegDecompress(JpegReader& reader) {
+  if (setjmp(reader.Error.Jump)) return false;
+  j_decompress_ptr cinfo = &reader.Info;
+  jpeg_start_decompress(cinfo);
+  if (cinfo->output_width != cinfo->image_width || cinfo->output_height != cinfo->image_height ||
+      cinfo->output_components != 4) {
+    std::snprintf(reader.Error.Text, sizeof reader.Error.Text, "unexpected output layout");
+    return false;
+  }
   return true;
 }
 
 bool ReadJpegRows(JpegReader& reader, detail::TDecodedImage& image) {
   if (setjmp(reader.Error.Jump)) return false;
   j_decompress_ptr cinfo = &reader.Info;
-  jpeg_start_decompress(cinfo);
-  if (int(cinfo->output_width) != image.Width || int(cinfo->output_height) != image.Height ||
-      cinfo->output_components != 4) {
-    std::snprintf(reader.Error.Text, sizeof reader.Error.Text, "unexpected output layout");
-    return false;
-  }
   while (cinfo->output_scanline < cinfo->output_height) {
     JSAMPROW row = reinterpret_cast<JSAMPROW>(image.Row(int(cinfo->output_scanline)));
     jpeg_read_scanlines(cinfo, &row, 1);
@@ -134,6 +142,11 @@ void ConvertCmyk(detail::TDecodedImage& image, bool inverted) {
 }
 
 [[noreturn]] void ThrowReadError(const JpegReader& reader) {
+  // The library asks for "backing store" when its whole-image buffers would pass max_memory_to_use.
+  if (reader.Error.Base.msg_code == JERR_NO_BACKING_STORE)
+    throw EImageError("JPEG image of " + std::to_string(reader.Info.image_width) + " x " +
+                      std::to_string(reader.Info.image_height) + " needs more than the " +
+                      std::to_string(detail::MaxDecoderWorkingMemory()) + " bytes of working memory a decoder may take");
   throw EImageError(std::string("JPEG data is damaged: ") + reader.Error.Text);
 }
 
@@ -188,11 +201,14 @@ void LoadJpegFromMemory(const uint8_t* data, size_t size, TBitmap32& bitmap) {
   if (!IsJpegData(data, size)) throw EImageError("Not a JPEG image (the start-of-image marker is missing)");
   JpegReader reader;
   if (!ReadJpegHeader(reader, data, size)) ThrowReadError(reader);
+  // The declared size, before the library allocates anything for it.
+  detail::CheckImageSize("JPEG", reader.Info.image_width, reader.Info.image_height);
+  if (!StartJpegDecompress(reader)) ThrowReadError(reader);
   detail::TDecodedImage image;
   image.Allocate("JPEG", reader.Info.output_width, reader.Info.output_height);
   if (!ReadJpegRows(reader, image)) ThrowReadError(reader);
   if (IsCmyk(reader.Info.jpeg_color_space)) ConvertCmyk(image, reader.Info.saw_Adobe_marker);
-  image.StoreIn(bitmap);
+  image.MoveTo(bitmap);
 }
 
 void LoadJpegFromFile(const String& fileName, TBitmap32& bitmap) {

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <string>
@@ -38,7 +39,103 @@ void OnPngError(png_structp png, png_const_charp message) {
   png_longjmp(png, 1);
 }
 
-void OnPngWarning(png_structp, png_const_charp) {}
+// libpng reports reaching its size and memory limits as "benign" errors,
+// which arrive here as warnings and let it carry on (allocating what a chunk
+// claims to need). Those are errors here; other warnings are not.
+bool IsLimitWarning(const char* message) {
+  for (const char* text : {"too large", "exceeds", "memory", "chunk cache", "too long"})
+    if (std::strstr(message, text)) return true;
+  return false;
+}
+
+void OnPngWarning(png_structp png, png_const_charp message) {
+  if (message && IsLimitWarning(message)) png_error(png, message);
+}
+
+// --- the chunk frames, walked before libpng sees the data
+
+// The largest ancillary chunk libpng is allowed to read: larger ones are
+// refused (the chunks a decode needs, PLTE and tRNS, hold at most 768 bytes;
+// IDAT has its own limit, derived from the image size).
+constexpr png_alloc_size_t kMaxChunkBytes = 8'000'000;
+// Ancillary chunks libpng keeps; every one not needed for the pixels is skipped anyway.
+constexpr png_uint_32 kMaxCachedChunks = 100;
+// Deflate turns one input byte into at most 1032 output bytes (a 258-byte
+// match in two bits), so image data this much shorter than the pixels it must
+// hold cannot be a whole image.
+constexpr uint64_t kMaxInflateRatio = 1032;
+
+uint32_t BigEndian32(const uint8_t* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+// What the chunk frames say: the header, when it is where it belongs and its
+// checksum holds, and how many bytes of image data there are.
+struct PngLayout {
+  bool HasHeader = false;
+  uint32_t Width = 0;
+  uint32_t Height = 0;
+  int BitDepth = 0;
+  int ColorType = 0;
+  uint64_t ImageDataBytes = 0;
+};
+
+// Walks the chunks from the signature to IEND. The data is all in memory, so
+// a chunk that claims more bytes than follow it is a truncated file, refused
+// here before libpng would allocate its claimed length.
+PngLayout ScanPngChunks(const uint8_t* data, size_t size) {
+  PngLayout layout;
+  size_t pos = 8;
+  for (bool first = true;; first = false) {
+    if (size - pos < 8) throw EImageError("PNG data is truncated");
+    const uint32_t length = BigEndian32(data + pos);
+    const uint8_t* type = data + pos + 4;
+    if (length > PNG_UINT_31_MAX)
+      throw EImageError("PNG data is damaged: a chunk length of " + std::to_string(length) + " bytes is out of range");
+    if (uint64_t(length) + 12 > size - pos)
+      throw EImageError("PNG data is truncated: a chunk of " + std::to_string(length) +
+                        " bytes runs past the end of the data");
+    const uint8_t* body = type + 4;
+    if (first && std::memcmp(type, "IHDR", 4) == 0 && length == 13 &&
+        detail::Crc32(type, 4 + length) == BigEndian32(body + length)) {
+      layout.HasHeader = true;
+      layout.Width = BigEndian32(body);
+      layout.Height = BigEndian32(body + 4);
+      layout.BitDepth = body[8];
+      layout.ColorType = body[9];
+    }
+    if (std::memcmp(type, "IDAT", 4) == 0) layout.ImageDataBytes += length;
+    if (std::memcmp(type, "IEND", 4) == 0) return layout;
+    pos += size_t(length) + 12;
+  }
+}
+
+// The fewest bytes the pixels of a declared image take before compression
+// (0 for a colour type libpng will refuse anyway).
+uint64_t MinimumPixelBytes(const PngLayout& layout) {
+  int channels = 0;
+  switch (layout.ColorType) {
+    case PNG_COLOR_TYPE_GRAY:
+    case PNG_COLOR_TYPE_PALETTE: channels = 1; break;
+    case PNG_COLOR_TYPE_GRAY_ALPHA: channels = 2; break;
+    case PNG_COLOR_TYPE_RGB: channels = 3; break;
+    case PNG_COLOR_TYPE_RGB_ALPHA: channels = 4; break;
+    default: return 0;
+  }
+  const uint64_t bits = uint64_t(layout.Width) * layout.Height * uint64_t(channels) * uint64_t(layout.BitDepth);
+  return bits / 8;
+}
+
+// The checks the chunk frames allow before anything is allocated: the declared
+// size against the image limits, and enough image data for it.
+void CheckPngLayout(const PngLayout& layout) {
+  if (!layout.HasHeader) return;  // libpng reports what is wrong with the header
+  detail::CheckImageSize("PNG", layout.Width, layout.Height);
+  if (MinimumPixelBytes(layout) > kMaxInflateRatio * layout.ImageDataBytes)
+    throw EImageError("PNG data is truncated: " + std::to_string(layout.ImageDataBytes) +
+                      " bytes of image data cannot hold " + std::to_string(layout.Width) + " x " +
+                      std::to_string(layout.Height) + " pixels");
+}
 
 // --- reading
 
@@ -83,8 +180,15 @@ bool ReadPngInfo(PngReader& reader, TPngInfo& result) {
   png_structp png = reader.Png;
   png_infop info = reader.Info;
   png_set_read_fn(png, &reader, ReadFromMemory);
-  // Sizes are checked by the caller against the image limits, with their message.
-  png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+  // The caller checked the declared size against the same limits, with its own message.
+  const TImageSizeLimits limits = ImageSizeLimits();
+  const png_uint_32 side = png_uint_32(std::clamp<int64_t>(limits.MaxSide, 1, PNG_UINT_31_MAX));
+  png_set_user_limits(png, side, side);
+  png_set_chunk_malloc_max(png, kMaxChunkBytes);
+  png_set_chunk_cache_max(png, kMaxCachedChunks);
+  // Only IHDR, PLTE, tRNS, IDAT and IEND make the pixels; every other chunk
+  // (text, profiles, unknown ones) is skipped without being stored.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_read_info(png, info);
   png_uint_32 width = 0;
   png_uint_32 height = 0;
@@ -197,6 +301,7 @@ bool IsPngData(const uint8_t* data, size_t size) {
 
 TPngInfo LoadPngFromMemory(const uint8_t* data, size_t size, TBitmap32& bitmap) {
   if (!IsPngData(data, size)) throw EImageError("Not a PNG image (the signature is missing)");
+  CheckPngLayout(ScanPngChunks(data, size));
   PngReader reader(data, size);
   TPngInfo info;
   if (!ReadPngInfo(reader, info)) ThrowReadError(reader);
@@ -206,7 +311,7 @@ TPngInfo LoadPngFromMemory(const uint8_t* data, size_t size, TBitmap32& bitmap) 
   std::vector<png_bytep> rows(size_t(info.Height));
   for (int y = 0; y < info.Height; ++y) rows[size_t(y)] = reinterpret_cast<png_bytep>(image.Row(y));
   if (!ReadPngRows(reader, rows.data())) ThrowReadError(reader);
-  image.StoreIn(bitmap);
+  image.MoveTo(bitmap);
   return info;
 }
 

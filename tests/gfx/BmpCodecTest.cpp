@@ -1,76 +1,19 @@
 // BMP codec: files of every supported layout built byte by byte here, round
-// trips through our writer, the size function, and damaged input.
+// trips through our writer, the size function, and damaged or hostile input.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/BmpCodec.h"
 #include "platform/gfx/Exception.h"
+#include "tests/gfx/TinyImages.h"
 
 using namespace qx;
 
 namespace {
 
-void U16(std::vector<uint8_t>& b, uint32_t v) {
-  b.push_back(uint8_t(v));
-  b.push_back(uint8_t(v >> 8));
-}
-void U32(std::vector<uint8_t>& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
-}
-
-// A BMP put together from its parts: headers, optional masks and palette, pixel bytes.
-struct BmpFile {
-  int32_t Width = 0;
-  int32_t Height = 0;  // negative: top-down
-  int Bpp = 24;
-  uint32_t Compression = 0;
-  uint32_t HeaderSize = 40;
-  std::vector<uint32_t> Masks;      // written after a 40-byte header, or inside a longer one
-  std::vector<uint32_t> Palette;    // 0x00RRGGBB entries
-  std::vector<uint8_t> Pixels;      // exactly as stored, rows padded
-
-  std::vector<uint8_t> Bytes() const {
-    std::vector<uint8_t> info;
-    if (HeaderSize == 12) {
-      U32(info, 12);
-      U16(info, uint32_t(Width));
-      U16(info, uint32_t(Height));
-      U16(info, 1);
-      U16(info, uint32_t(Bpp));
-    } else {
-      U32(info, HeaderSize);
-      U32(info, uint32_t(Width));
-      U32(info, uint32_t(Height));
-      U16(info, 1);
-      U16(info, uint32_t(Bpp));
-      U32(info, Compression);
-      U32(info, uint32_t(Pixels.size()));
-      U32(info, 0);
-      U32(info, 0);
-      U32(info, uint32_t(Palette.size()));
-      U32(info, 0);
-      if (HeaderSize > 40) {
-        for (size_t i = 0; i < 4; ++i) U32(info, i < Masks.size() ? Masks[i] : 0);
-        info.resize(HeaderSize, 0);
-      } else {
-        for (uint32_t m : Masks) U32(info, m);
-      }
-    }
-    for (uint32_t c : Palette) {
-      info.push_back(uint8_t(c));
-      info.push_back(uint8_t(c >> 8));
-      info.push_back(uint8_t(c >> 16));
-      if (HeaderSize != 12) info.push_back(0);
-    }
-    std::vector<uint8_t> out{'B', 'M'};
-    U32(out, uint32_t(14 + info.size() + Pixels.size()));
-    U32(out, 0);
-    U32(out, uint32_t(14 + info.size()));
-    out.insert(out.end(), info.begin(), info.end());
-    out.insert(out.end(), Pixels.begin(), Pixels.end());
-    return out;
-  }
-};
+using qx::test::BmpFile;
 
 std::vector<TColor32> Load(const std::vector<uint8_t>& file, TBmpInfo* info = nullptr) {
   TBitmap32 b;
@@ -131,11 +74,19 @@ TEST(BmpRead, DecodesEveryLayout) {
       {"32-bit masks, alpha via alphabitfields", Masked(Make(1, 1, 32, {0x40, 0x30, 0x20, 0x10}), 6,
                                                          {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000}),
        {0x10403020}, true},
+      // Mask arithmetic at its edges: a channel of all 32 bits, and 1-bit alpha in the top bit.
+      {"32-bit, one mask of all 32 bits", Masked(Make(1, 1, 32, {0, 0, 0, 0xAB}), 3, {0xFFFFFFFF, 0, 0}), {0xFFAB0000}, false},
+      {"16-bit 1-5-5-5, alpha in the top bit", Masked(Make(2, 1, 16, {0x00, 0xFC, 0x1F, 0x00}), 6,
+                                                      {0x7C00, 0x03E0, 0x001F, 0x8000}),
+       {0xFFFF0000, 0x000000FF}, true},
+      {"32-bit, alpha mask of the top bit only", Masked(Make(1, 1, 32, {1, 2, 3, 0x80}), 3,
+                                                        {0xFF0000, 0xFF00, 0xFF, 0x80000000}, 56),
+       {0xFF030201}, true},
   };
   for (const BmpCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TBmpInfo info;
-    EXPECT_EQ(Load(c.File.Bytes(), &info), c.Expected);
+    EXPECT_EQ(Load(c.File.Encode(), &info), c.Expected);
     EXPECT_EQ(info.HasAlpha, c.HasAlpha);
     EXPECT_EQ(info.TopDown, c.File.Height < 0);
   }
@@ -149,14 +100,68 @@ TEST(BmpRead, RunLengthEncodedFiles) {
   // one index-2 pixel; end of bitmap.
   BmpFile rle8 = Make(4, 3, 8, {3, 1, 0, 0, 0, 3, 0, 2, 1, 0, 0, 0, 0, 2, 2, 0, 1, 2, 0, 1}, palette);
   rle8.Compression = 1;
-  EXPECT_EQ(Load(rle8.Bytes()), (std::vector<TColor32>{T, T, B, T,  //
+  EXPECT_EQ(Load(rle8.Encode()), (std::vector<TColor32>{T, T, B, T,  //
                                                        R, B, G, T,  //
                                                        G, G, G, T}));
   // RLE4, 5 x 1: a run of 4 alternating 1, 2, then a literal of three index-0
   // pixels of which only the first fits in the row.
   BmpFile rle4 = Make(5, 1, 4, {4, 0x12, 0, 3, 0x00, 0x00, 0, 1}, palette);
   rle4.Compression = 2;
-  EXPECT_EQ(Load(rle4.Bytes()), (std::vector<TColor32>{G, B, G, B, R}));
+  EXPECT_EQ(Load(rle4.Encode()), (std::vector<TColor32>{G, B, G, B, R}));
+}
+
+// Run-length escapes that move the position outside the image (past the end of
+// the row, past the top) drop what would land there; nothing is written
+// outside the image and the rest of the file is read on.
+TEST(BmpRead, RunLengthPositionsStayInsideTheImage) {
+  const std::vector<uint32_t> palette = {0xFF0000, 0x00FF00, 0x0000FF};
+  constexpr TColor32 T = 0;
+  struct Case {
+    const char* Name;
+    int Width, Height;
+    uint32_t Compression;
+    std::vector<uint8_t> Stream;
+    std::vector<TColor32> Expected;  // top row first
+  };
+  const Case cases[] = {
+      // Bottom row: two pixels, a delta far past the row, a run that falls
+      // outside, end of line; top row: a full run.
+      {"RLE8 delta past the row", 4, 2, 1, {2, 1, 0, 2, 250, 0, 2, 2, 0, 0, 4, 1, 0, 1}, {G, G, G, G, G, G, T, T}},
+      // A delta past the top ends the picture; what follows is not drawn.
+      {"RLE8 delta past the top", 2, 2, 1, {1, 1, 0, 2, 0, 200, 2, 2, 0, 1}, {T, T, G, T}},
+      {"RLE8 delta to the end of the row", 2, 1, 1, {0, 2, 2, 0, 1, 2, 0, 1}, {T, T}},
+      {"RLE8 ends of line past the top", 1, 2, 1, {0, 0, 0, 0, 0, 0, 1, 1, 0, 1}, {T, T}},
+      {"RLE8 literal longer than the row", 2, 1, 1, {0, 5, 1, 2, 0, 1, 2, 0, 0, 1}, {G, B}},
+      {"RLE4 delta past the row", 3, 1, 2, {1, 0x10, 0, 2, 9, 0, 2, 0x22, 0, 1}, {G, T, T}},
+      {"RLE4 delta past the top", 1, 1, 2, {0, 2, 0, 1, 1, 0x20, 0, 1}, {T}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    BmpFile f = Make(c.Width, c.Height, c.Compression == 1 ? 8 : 4, c.Stream, palette);
+    f.Compression = c.Compression;
+    TBmpInfo info;
+    EXPECT_EQ(Load(f.Encode(), &info), c.Expected);
+    EXPECT_EQ(info.HasAlpha, std::count(c.Expected.begin(), c.Expected.end(), T) > 0);
+  }
+}
+
+// The position once overflowed 32 bits after about 8.4 million deltas of 255
+// to the right and then wrote a pixel far outside the image.
+TEST(BmpRead, DeltasPastTheIntegerRangeWriteNothing) {
+  constexpr size_t kDeltas = size_t(INT32_MAX) / 255 + 1;
+  std::vector<uint8_t> stream(2 + kDeltas * 4 + 4);
+  uint8_t* p = stream.data();
+  *p++ = 1;  // one pixel of index 1
+  *p++ = 1;
+  for (size_t i = 0; i < kDeltas; ++i, p += 4) {
+    p[1] = 2;  // escape 0, 2: a delta of 255 to the right, 0 up
+    p[2] = 255;
+  }
+  p[0] = 1;  // a pixel of index 0, then end of bitmap
+  p[3] = 1;
+  BmpFile f = Make(2, 1, 8, std::move(stream), {0xFF0000, 0x00FF00});
+  f.Compression = 1;
+  EXPECT_EQ(Load(f.Encode()), (std::vector<TColor32>{G, 0}));
 }
 
 TEST(BmpWrite, RoundTripsAndSizeMatches) {
@@ -204,14 +209,14 @@ TEST(BmpRead, EveryTruncationOfAFileRaises) {
   // RLE data that ends before its end-of-bitmap mark.
   BmpFile rle = Make(4, 2, 8, {4, 1, 0, 0, 4}, {0xFF0000, 0x00FF00});
   rle.Compression = 1;
-  const std::vector<uint8_t> bytes = rle.Bytes();
+  const std::vector<uint8_t> bytes = rle.Encode();
   TBitmap32 b;
   EXPECT_THROW(LoadBmpFromMemory(bytes.data(), bytes.size(), b), EImageError);
 }
 
 TEST(BmpRead, MalformedHeadersRaiseClearErrors) {
   auto messageOf = [](const BmpFile& f) -> std::string {
-    const std::vector<uint8_t> bytes = f.Bytes();
+    const std::vector<uint8_t> bytes = f.Encode();
     TBitmap32 b;
     try {
       LoadBmpFromMemory(bytes.data(), bytes.size(), b);

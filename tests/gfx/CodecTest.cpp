@@ -3,16 +3,10 @@
 // damaged, truncated, oversized and unknown input.
 #include <gtest/gtest.h>
 
-#include <csetjmp>
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-// jpeglib.h needs size_t and FILE declared before it.
-#include <jpeglib.h>
-#include <png.h>
 
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/CodecCommon.h"
@@ -20,48 +14,13 @@
 #include "platform/gfx/ImageLoader.h"
 #include "platform/gfx/JpegCodec.h"
 #include "platform/gfx/PngCodec.h"
+#include "tests/gfx/TinyImages.h"
 
 using namespace qx;
 
 namespace {
 
-// --- a plain libpng writer for files our writer never produces
-
-struct RawPng {
-  int Width = 0;
-  int Height = 0;
-  int ColorType = PNG_COLOR_TYPE_GRAY;
-  int BitDepth = 8;
-  bool Interlaced = false;
-  std::vector<uint8_t> Rows;        // packed rows as stored in the file (16-bit big-endian)
-  std::vector<png_color> Palette;
-  std::vector<uint8_t> PaletteAlpha;
-  bool HasKey = false;
-  png_color_16 Key{};              // the single transparent colour
-};
-
-void AppendPng(png_structp png, png_bytep data, size_t n) {
-  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + n);
-}
-
-// Only plain data in this frame (setjmp); libpng does not fail on these inputs.
-bool EncodeRaw(png_structp png, png_infop info, const RawPng& p, png_bytepp rows, std::vector<uint8_t>* out) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_set_write_fn(png, out, AppendPng, nullptr);
-  png_set_IHDR(png, info, png_uint_32(p.Width), png_uint_32(p.Height), p.BitDepth, p.ColorType,
-               p.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  if (!p.Palette.empty()) png_set_PLTE(png, info, p.Palette.data(), int(p.Palette.size()));
-  if (!p.PaletteAlpha.empty())
-    png_set_tRNS(png, info, p.PaletteAlpha.data(), int(p.PaletteAlpha.size()), nullptr);
-  if (p.HasKey) png_set_tRNS(png, info, nullptr, 0, &p.Key);
-  png_write_info(png, info);
-  if (p.Interlaced) png_set_interlace_handling(png);
-  png_write_image(png, rows);
-  png_write_end(png, nullptr);
-  return true;
-}
+using qx::test::RawPng;
 
 RawPng Raw(int w, int h, int colorType, int bitDepth, std::vector<uint8_t> rows, bool interlaced = false) {
   RawPng p;
@@ -84,19 +43,6 @@ RawPng WithPalette(RawPng p, std::vector<png_color> palette, std::vector<uint8_t
   p.Palette = std::move(palette);
   p.PaletteAlpha = std::move(alpha);
   return p;
-}
-
-std::vector<uint8_t> WriteRaw(const RawPng& p) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  const size_t stride = p.Rows.size() / size_t(p.Height);
-  std::vector<png_bytep> rows;
-  for (int y = 0; y < p.Height; ++y) rows.push_back(const_cast<png_bytep>(p.Rows.data() + stride * size_t(y)));
-  std::vector<uint8_t> out;
-  const bool ok = EncodeRaw(png, info, p, rows.data(), &out);
-  png_destroy_write_struct(&png, &info);
-  EXPECT_TRUE(ok);
-  return out;
 }
 
 std::vector<TColor32> PixelsOf(const TBitmap32& b) {
@@ -184,7 +130,7 @@ TEST(PngRead, DecodesEveryKindAndReportsItsTransparency) {
   };
   for (const PngCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const std::vector<uint8_t> file = WriteRaw(c.File);
+    const std::vector<uint8_t> file = qx::test::WritePng(c.File);
     TBitmap32 bitmap;
     const TPngInfo info = LoadPngFromMemory(file.data(), file.size(), bitmap);
     EXPECT_EQ(info.Transparency, c.Kind);
@@ -202,9 +148,9 @@ TEST(PngRead, InterlacedFilesDecodeLikePlainOnes) {
     std::vector<uint8_t> rows;
     for (int i = 0; i < 9 * 11 * channels; ++i) rows.push_back(uint8_t(i * 7 + 3));
     RawPng p = Raw(9, 11, colorType, 8, rows, true);
-    const std::vector<uint8_t> interlaced = WriteRaw(p);
+    const std::vector<uint8_t> interlaced = qx::test::WritePng(p);
     p.Interlaced = false;
-    const std::vector<uint8_t> plain = WriteRaw(p);
+    const std::vector<uint8_t> plain = qx::test::WritePng(p);
     TBitmap32 a, b;
     EXPECT_TRUE(LoadPngFromMemory(interlaced.data(), interlaced.size(), a).Interlaced);
     EXPECT_FALSE(LoadPngFromMemory(plain.data(), plain.size(), b).Interlaced);
@@ -316,6 +262,78 @@ TEST(PngRead, TruncatedAndCorruptedDataRaiseImageErrors) {
   EXPECT_EQ(target.Pixel(1, 2), 0x11223344u);
 }
 
+namespace {
+// A valid 1 x 1 RGBA file, the base of the hostile ones below.
+std::vector<uint8_t> TinyPng() { return qx::test::WritePng(Raw(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {1, 2, 3, 4})); }
+}  // namespace
+
+// Files that once made the reader allocate what a chunk or header claimed
+// (2 GiB for a 44-byte file) are refused by a walk over the chunk frames
+// before libpng or the pixel buffer take any memory for them.
+TEST(PngRead, HostileFilesAreRefusedBeforeTheyCostMemory) {
+  const std::vector<uint8_t> tiny = TinyPng();
+  const std::vector<uint8_t> header(tiny.begin(), tiny.begin() + qx::test::kPngAfterHeader);
+  auto withTail = [&](std::vector<uint8_t> tail) {
+    std::vector<uint8_t> f = header;
+    f.insert(f.end(), tail.begin(), tail.end());
+    return f;
+  };
+  struct Case {
+    const char* Name;
+    std::vector<uint8_t> File;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"a text chunk claiming 2 GiB in a 44-byte file",
+       withTail({0x7F, 0xFF, 0xFF, 0xF0, 't', 'E', 'X', 't', 'a', 'b', 'c'}),
+       "PNG data is truncated: a chunk of 2147483632 bytes runs past the end of the data"},
+      {"a chunk length past 2^31", withTail({0x80, 0, 0, 0, 'p', 'r', 'V', 't', 0, 0, 0, 0}), "out of range"},
+      {"no end chunk", std::vector<uint8_t>(tiny.begin(), tiny.end() - 12), "PNG data is truncated"},
+      // A few bytes of image data cannot inflate to 16000 x 16000 pixels (1 GiB).
+      {"a huge size over a 1-pixel image", qx::test::PngWithSize(tiny, 16000, 16000),
+       "cannot hold 16000 x 16000 pixels"},
+      {"a size past the limits", qx::test::PngWithSize(tiny, 1 << 16, 1), "invalid or too large size 65536 x 1"},
+      // libpng lets a chunk past its size limit through as a "benign" error and allocates it.
+      {"an ancillary chunk past the chunk size limit",
+       qx::test::PngWithBytesAt(tiny, qx::test::kPngAfterHeader, qx::test::PngChunk("prVt", std::vector<uint8_t>(8'000'001))),
+       "chunk data is too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBitmap32 target(2, 1);
+    target.Clear(0x11223344);
+    const std::string message = ErrorOf([&] { LoadPngFromMemory(c.File.data(), c.File.size(), target); });
+    EXPECT_NE(message.find(c.Message), std::string::npos) << message;
+    EXPECT_EQ(target.Width(), 2);
+    EXPECT_EQ(target.Pixel(1, 0), 0x11223344u);
+  }
+}
+
+// Only IHDR, PLTE, tRNS, IDAT and IEND make the pixels; text chunks, unknown
+// ones before and after the image data and split image data change nothing.
+TEST(PngRead, OtherChunksAreSkipped) {
+  RawPng p = Raw(3, 2, PNG_COLOR_TYPE_RGB, 8, {10, 20, 30, 40, 50, 60, 70, 80, 90, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+  const std::vector<uint8_t> plain = qx::test::WritePng(p);
+  TBitmap32 expected;
+  LoadPngFromMemory(plain.data(), plain.size(), expected);
+  RawPng texts = p;
+  texts.Texts = true;
+  RawPng split = p;
+  split.IdatBytes = 8;
+  const std::vector<uint8_t> unknown = qx::test::PngChunk("prVt", {1, 2, 3});
+  const std::vector<std::vector<uint8_t>> files = {
+      qx::test::WritePng(texts),
+      qx::test::WritePng(split),
+      qx::test::PngWithBytesAt(qx::test::PngWithBytesAt(plain, plain.size() - 12, unknown), qx::test::kPngAfterHeader,
+                               unknown),
+  };
+  for (size_t i = 0; i < files.size(); ++i) {
+    TBitmap32 back;
+    LoadPngFromMemory(files[i].data(), files[i].size(), back);
+    EXPECT_EQ(PixelsOf(back), PixelsOf(expected)) << "file " << i;
+  }
+}
+
 class ImageLimitsTest : public testing::Test {
  protected:
   void SetUp() override { FSaved = ImageSizeLimits(); }
@@ -345,6 +363,28 @@ TEST_F(ImageLimitsTest, OversizedImagesAreRefusedBeforeDecoding) {
       }
     }
   }
+}
+
+// The whole-image buffers of a progressive JPEG count against the working
+// memory a decoder may take, which follows the pixel limit (4 bytes a pixel);
+// a baseline file of the same size needs none of them.
+TEST_F(ImageLimitsTest, JpegWorkingMemoryFollowsThePixelLimit) {
+  SetImageSizeLimits({4096, 128 * 128});
+  qx::test::RawJpeg j;
+  j.Width = 128;
+  j.Height = 128;
+  j.Samples = qx::test::SampleRamp(128, 128, 3);
+  j.FullChroma = true;  // coefficients of 3 full planes: 96 KiB, past the 64 KiB allowed
+  const std::vector<uint8_t> baseline = qx::test::WriteJpeg(j);
+  j.Progressive = true;
+  const std::vector<uint8_t> progressive = qx::test::WriteJpeg(j);
+  TBitmap32 back;
+  EXPECT_EQ(ErrorOf([&] { LoadJpegFromMemory(baseline.data(), baseline.size(), back); }), "");
+  EXPECT_NE(ErrorOf([&] { LoadJpegFromMemory(progressive.data(), progressive.size(), back); })
+                .find("needs more than the 65536 bytes of working memory"),
+            std::string::npos);
+  SetImageSizeLimits(FSaved);
+  EXPECT_EQ(ErrorOf([&] { LoadJpegFromMemory(progressive.data(), progressive.size(), back); }), "");
 }
 
 // --- JPEG
@@ -380,37 +420,18 @@ TEST(Jpeg, RoundTripIsCloseAndOpaque) {
 }
 
 namespace {
-// libjpeg used directly, for files our writer does not produce. Its default
-// error handler ends the process, acceptable for these fixed inputs.
+// A file at quality 100 from libjpeg directly, for what our writer does not produce.
 std::vector<uint8_t> WriteRawJpeg(int w, int h, int components, J_COLOR_SPACE space, const std::vector<uint8_t>& samples,
                                   const std::vector<jpeg_scan_info>& scans = {}) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = JDIMENSION(w);
-  c.image_height = JDIMENSION(h);
-  c.input_components = components;
-  c.in_color_space = space;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 100, TRUE);
-  if (!scans.empty()) {
-    c.scan_info = scans.data();
-    c.num_scans = int(scans.size());
-  }
-  jpeg_start_compress(&c, TRUE);
-  for (int y = 0; y < h; ++y) {
-    JSAMPROW row = const_cast<JSAMPROW>(samples.data() + size_t(y) * size_t(w) * size_t(components));
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::vector<uint8_t> result(out, out + size);
-  std::free(out);
-  return result;
+  qx::test::RawJpeg j;
+  j.Width = w;
+  j.Height = h;
+  j.Components = components;
+  j.InSpace = space;
+  j.Samples = samples;
+  j.Quality = 100;
+  j.Scans = scans;
+  return qx::test::WriteJpeg(j);
 }
 }  // namespace
 
@@ -548,4 +569,33 @@ TEST(ImageLoader, SavesByExtensionAndLoadsBack) {
   EXPECT_NE(message.find("extension"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir / "d.gif"));
   std::filesystem::remove_all(dir);
+}
+
+// Decoders fill a buffer of their own and hand it over to the bitmap once the
+// whole file was read: a new size takes the buffer itself, so the pixels
+// exist once; the same size copies into the bitmap's memory, which stays put.
+TEST(DecodedPixels, AreHandedOverToTheBitmap) {
+  TBitmap32 bitmap;
+  int changes = 0;
+  bitmap.SetOnChange([&](TBitmap32&) { ++changes; });
+  detail::TPixelBuffer pixels(6);
+  pixels.data()[5] = 0xFF123456;
+  const TColor32* memory = pixels.data();
+  bitmap.AssignPixels(3, 2, std::move(pixels));
+  EXPECT_EQ(bitmap.Bits(), memory);
+  EXPECT_EQ(bitmap.Pixel(2, 1), 0xFF123456u);
+  EXPECT_EQ(changes, 1);
+
+  detail::TPixelBuffer again(6);
+  again.data()[0] = 0xFF000001;
+  bitmap.AssignPixels(3, 2, std::move(again));
+  EXPECT_EQ(bitmap.Bits(), memory);
+  EXPECT_EQ(bitmap.Pixel(0, 0), 0xFF000001u);
+  EXPECT_EQ(bitmap.Pixel(2, 1), 0u);
+  EXPECT_EQ(changes, 2);
+
+  EXPECT_THROW(bitmap.AssignPixels(4, 2, detail::TPixelBuffer(6)), Exception);
+  EXPECT_EQ(bitmap.Width(), 3);
+  bitmap.AssignPixels(0, 5, detail::TPixelBuffer());
+  EXPECT_TRUE(bitmap.Empty());
 }
