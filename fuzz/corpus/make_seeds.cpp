@@ -1,5 +1,5 @@
 // Writes the seed files of the codec fuzz targets: a tiny valid image of each
-// layout the readers accept, under <dir>/fuzz_png, fuzz_jpeg and fuzz_bmp.
+// layout the readers accept, under <dir>/fuzz_png, fuzz_jpeg, fuzz_bmp and fuzz_ico.
 // Built and run by fuzz/corpus/make-seeds; the images come from the writers
 // the codec tests use (tests/gfx/TinyImages.h) and from our own encoders.
 #include <cstddef>
@@ -11,6 +11,7 @@
 
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/BmpCodec.h"
+#include "platform/gfx/IcoCodec.h"
 #include "platform/gfx/JpegCodec.h"
 #include "platform/gfx/PngCodec.h"
 #include "tests/gfx/TinyImages.h"
@@ -219,13 +220,116 @@ void BmpSeeds() {
   Put("fuzz_bmp", "ours24.bmp", qx::SaveBmpToMemory(b, 24));
 }
 
+// --- ICO and CUR: BMP images of every depth with their masks, PNG images,
+// several sizes in one file, a cursor, and a file of our writer
+
+// An image as icon files store it: a 40-byte header with the doubled height,
+// palette, colour rows and mask rows, both bottom-up. Pixel values are palette
+// indexes up to 8 bits, else 0xAARRGGBB.
+Bytes IcoBmp(int w, int h, int bpp, const std::vector<uint32_t>& palette) {
+  using qx::test::PutU16;
+  using qx::test::PutU32;
+  Bytes b;
+  PutU32(b, 40);
+  PutU32(b, uint32_t(w));
+  PutU32(b, uint32_t(h * 2));
+  PutU16(b, 1);
+  PutU16(b, uint32_t(bpp));
+  for (int i = 0; i < 6; ++i) PutU32(b, 0);
+  for (uint32_t c : palette) PutU32(b, c & 0xFFFFFF);
+  const size_t stride = (size_t(w) * size_t(bpp) + 31) / 32 * 4;
+  const uint32_t colors = uint32_t(palette.size());
+  for (int y = h - 1; y >= 0; --y) {
+    Bytes row(stride, 0);
+    for (int x = 0; x < w; ++x) {
+      const uint32_t v = colors ? uint32_t(x + y) % colors
+                                : qx::Color32(uint8_t(x * 40), uint8_t(y * 30), 200, uint8_t(255 - x * 10));
+      switch (bpp) {
+        case 1: row[size_t(x / 8)] |= uint8_t((v & 1) << (7 - x % 8)); break;
+        case 4: row[size_t(x / 2)] |= uint8_t((v & 15) << (x % 2 ? 0 : 4)); break;
+        case 8: row[size_t(x)] = uint8_t(v); break;
+        default:
+          for (int i = 0; i < bpp / 8; ++i) row[size_t(x * (bpp / 8) + i)] = uint8_t(v >> (8 * i));
+      }
+    }
+    b.insert(b.end(), row.begin(), row.end());
+  }
+  const size_t maskStride = (size_t(w) + 31) / 32 * 4;
+  for (int y = h - 1; y >= 0; --y) {
+    Bytes row(maskStride, 0);
+    for (int x = 0; x < w; ++x)
+      if ((x + 2 * y) % 5 == 0) row[size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
+    b.insert(b.end(), row.begin(), row.end());
+  }
+  return b;
+}
+
+struct IcoEntry {
+  Bytes Body;
+  int W, H;
+  uint16_t PlanesOrX = 1, BitsOrY = 32;
+};
+
+Bytes Ico(const std::vector<IcoEntry>& entries, uint16_t type = 1) {
+  using qx::test::PutU16;
+  using qx::test::PutU32;
+  Bytes b;
+  PutU16(b, 0);
+  PutU16(b, type);
+  PutU16(b, uint32_t(entries.size()));
+  uint32_t offset = 6 + 16 * uint32_t(entries.size());
+  for (const IcoEntry& e : entries) {
+    b.push_back(uint8_t(e.W));
+    b.push_back(uint8_t(e.H));
+    b.push_back(0);
+    b.push_back(0);
+    PutU16(b, e.PlanesOrX);
+    PutU16(b, e.BitsOrY);
+    PutU32(b, uint32_t(e.Body.size()));
+    PutU32(b, offset);
+    offset += uint32_t(e.Body.size());
+  }
+  for (const IcoEntry& e : entries) b.insert(b.end(), e.Body.begin(), e.Body.end());
+  return b;
+}
+
+void IcoSeeds() {
+  const std::vector<uint32_t> mono = {0x000000, 0xFFFFFF};
+  std::vector<uint32_t> pal16, pal256;
+  for (uint32_t i = 0; i < 16; ++i) pal16.push_back(i * 0x111111);
+  for (uint32_t i = 0; i < 256; ++i) pal256.push_back(i * 0x010203);
+  qx::TBitmap32 b;
+  Pattern(b, 4, 4);
+  const Bytes png = qx::SavePngToMemory(b);
+  Put("fuzz_ico", "bmp1.ico", Ico({{IcoBmp(16, 16, 1, mono), 16, 16, 1, 1}}));
+  Put("fuzz_ico", "bmp4.ico", Ico({{IcoBmp(16, 16, 4, pal16), 16, 16, 1, 4}}));
+  Put("fuzz_ico", "bmp8.ico", Ico({{IcoBmp(5, 3, 8, pal256), 5, 3, 1, 8}}));
+  Put("fuzz_ico", "bmp16.ico", Ico({{IcoBmp(3, 2, 16, {}), 3, 2, 1, 16}}));
+  Put("fuzz_ico", "bmp24.ico", Ico({{IcoBmp(7, 4, 24, {}), 7, 4, 1, 24}}));
+  Put("fuzz_ico", "bmp32-alpha.ico", Ico({{IcoBmp(6, 6, 32, {}), 6, 6, 1, 32}}));
+  Put("fuzz_ico", "png.ico", Ico({{png, 4, 4}}));
+  Put("fuzz_ico", "sizes.ico",
+      Ico({{IcoBmp(16, 16, 4, pal16), 16, 16, 1, 4}, {IcoBmp(32, 32, 8, pal256), 32, 32, 1, 8},
+           {IcoBmp(24, 24, 32, {}), 24, 24, 1, 32}, {png, 4, 4}}));
+  Put("fuzz_ico", "cursor.cur", Ico({{IcoBmp(8, 8, 1, mono), 8, 8, 3, 5}, {png, 4, 4, 1, 2}}, 2));
+  qx::TIcoFile ours;
+  for (int size : {16, 20}) {
+    qx::TIcoImage image;
+    Pattern(*image.Bitmap, size, size);
+    image.Format = size == 20 ? qx::TIcoEntryFormat::Png : qx::TIcoEntryFormat::Bmp;
+    ours.Images.push_back(std::move(image));
+  }
+  Put("fuzz_ico", "ours.ico", qx::SaveIcoToMemory(ours));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   gRoot = argc > 1 ? argv[1] : "fuzz/corpus";
-  for (const char* target : {"fuzz_png", "fuzz_jpeg", "fuzz_bmp"}) fs::remove_all(gRoot / target);
+  for (const char* target : {"fuzz_png", "fuzz_jpeg", "fuzz_bmp", "fuzz_ico"}) fs::remove_all(gRoot / target);
   PngSeeds();
   JpegSeeds();
   BmpSeeds();
+  IcoSeeds();
   return 0;
 }

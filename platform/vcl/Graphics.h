@@ -356,7 +356,7 @@ class TJPEGImage : public TGraphic {
 };
 
 // Holds one graphic of any kind; files are read and written by extension
-// (.bmp, .png, .jpg/.jpeg).
+// (.bmp, .png, .jpg/.jpeg, .ico/.cur).
 class TPicture : public TPersistent {
  public:
   TPicture();

@@ -6,6 +6,7 @@
 #include "platform/gfx/JpegCodec.h"
 #include "platform/gfx/PngCodec.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Icon.h"
 
 namespace qx {
 
@@ -322,6 +323,7 @@ std::unique_ptr<TGraphic> CreateGraphicForFile(const String& fileName) {
     default: break;
   }
   String ext = ExtractFileExt(fileName);
+  if (SameText(ext, u".ico") || SameText(ext, u".cur")) return std::make_unique<TIcon>();
   throw EInvalidGraphic(u"Unknown picture file extension (" + ext + u")");
 }
 
@@ -362,6 +364,7 @@ void TPicture::SetGraphic(TGraphic* value) {
   std::unique_ptr<TGraphic> copy;
   if (dynamic_cast<TPngImage*>(value)) copy = std::make_unique<TPngImage>();
   else if (dynamic_cast<TJPEGImage*>(value)) copy = std::make_unique<TJPEGImage>();
+  else if (dynamic_cast<TIcon*>(value)) copy = std::make_unique<TIcon>();
   else copy = std::make_unique<TBitmap>();
   copy->Assign(value);
   Adopt(std::move(copy));

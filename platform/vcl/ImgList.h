@@ -10,6 +10,8 @@
 
 namespace qx {
 
+class TIcon;
+
 class TCustomImageList : public TComponent {
  public:
   explicit TCustomImageList(TComponent* AOwner);
@@ -35,6 +37,8 @@ class TCustomImageList : public TComponent {
   void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true);
   // Copies image index into a bitmap (pf32bit with alpha).
   bool GetBitmap(int index, TBitmap* image);
+  // Makes image index the icon's one image; false for a bad index (the icon stays as it was).
+  bool GetIcon(int index, TIcon* icon) const;
   const TBitmap32* Image(int index) const;
 
   TNotifyEvent OnChange;

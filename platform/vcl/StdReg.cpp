@@ -2,6 +2,7 @@
 // the value a new instance has.
 #include "platform/vcl/StdReg.h"
 
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ImgList.h"
@@ -260,6 +261,7 @@ void RegisterAll() {
   RegisterExtCtrls();
   RegisterForms();
   RegisterMenusActions();
+  RegisterDialogClasses();
 }
 
 // Linked into a program, the unit joins the framework's registration units by
