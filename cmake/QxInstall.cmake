@@ -15,7 +15,7 @@ install(TARGETS QxSkin ${QX_LAYERS} EXPORT QxSkinTargets
 # Only public headers are installed: the window system's internals, the blend
 # kernels, the codecs' shared helpers, the object-text parser and the X11 back end
 # stay in the tree, so no installed header brings in X11 or the region library.
-set(QX_INTERNAL_HEADERS WindowSystem.h Compositor.h BlendKernels.h CodecCommon.h ObjectTextParser.h)
+set(QX_INTERNAL_HEADERS WindowSystem.h Compositor.h BlendKernels.h CodecCommon.h ObjectTextParser.h ColorDialogParts.h)
 foreach(dir platform/gfx platform/win platform/win/backends/headless platform/vcl
     foundation resources controls/base controls/buttons controls/input controls/lists controls/bars
     controls/decoration forms popups design)
