@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gfx/Bitmap32.h"
+#include "platform/gfx/Exception.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Graphics.h"
 
@@ -32,6 +33,12 @@ class TQxSkinImage : public TBitmap32 {
 // Every image the resource manager hands out is shared: whoever holds one can
 // draw it even after the manager dropped it from its lists. Null means none.
 using TQxSkinImagePtr = std::shared_ptr<TQxSkinImage>;
+
+// A failure of a skin routine ("Invalid position/size").
+class EQxSkinError : public Exception {
+ public:
+  using Exception::Exception;
+};
 
 // A skin image ID ("QxSkinButton") or the path of an image file.
 using TQxResID = String;
