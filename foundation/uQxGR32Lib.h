@@ -61,9 +61,9 @@ void DrawPng(const TPngImage& Png, int X, int Y, TBitmap32& Dst);
 void DrawPicture(const TPicture* Picture, int X, int Y, TBitmap32& Dst);
 // The PNG drawn to Dst's size by the thirds nine-grid (a copy when the sizes match).
 void Png2Bitmap(const TPngImage& Png, TBitmap32& Dst, bool Blend);
-// The PNG's pixels as a bitmap; blend draw mode when `Blend` (or, for
-// PngToBitmap32Auto, when any pixel is translucent).
+// The PNG's pixels as a bitmap, with the blend draw mode when `Blend`.
 void PngToBitmap32(const TPngImage& Png, TBitmap32& Bitmap, bool Blend);
+// Whether any pixel of the PNG is less than opaque.
 bool PngHasAlpha(const TPngImage& Png);
 
 // ---------------------------------------------------------------------------
@@ -113,5 +113,19 @@ void Bmp32ToJpg(const TBitmap32& Bitmap, TJPEGImage& Jpeg);
 // Writes a copy of the picture stretched to Width x Height beside it
 // ("<name>_<W>x<H>.jpg") and returns that file's name.
 String ResizeJpgImage(const String& FileName, int Width, int Height);
+
+namespace detail {
+// The pixels of a PNG picture, for reading.
+const TBitmap32& PngPixels(const TPngImage& Png);
+bool RectInside(const TRect& inner, const TRect& outer);
+// A plain stretching pixel copy (nearest neighbour), replacing the target's
+// pixels; clipped to Dst. Nothing when SrcRect leaves the source.
+void DeviceCopy(const TBitmap32& Src, const TRect& SrcRect, TBitmap32& Dst, const TRect& DstRect);
+// Src's draw (by its draw mode and resampler) of SrcRect into DstRect.
+// Nothing when either is empty or SrcRect leaves the source.
+void BlendDraw(const TBitmap32& Src, const TRect& SrcRect, TBitmap32& Dst, const TRect& DstRect);
+// Dst becomes an exact copy (colour and alpha) of SrcRect of Src, with Src's settings.
+void CopyExact(const TBitmap32& Src, const TRect& SrcRect, TBitmap32& Dst);
+}  // namespace detail
 
 }  // namespace qx
