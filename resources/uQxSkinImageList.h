@@ -125,4 +125,22 @@ class TQxSkinImageList : public TComponent {
   uint64_t FChangeCount = 0;
 };
 
+// --- The image-list stream as object text ("object Name: TQxSkinImageList",
+// the format of the design-time resource file).
+
+// Largest resource file read (bytes).
+inline constexpr int64_t QxMaxImageListFileBytes = int64_t(256) << 20;
+
+String ImageListToObjectText(TQxSkinImageList* List);
+// Replaces List's items by those of the text. The text must hold exactly one
+// TQxSkinImageList object without nested objects; anything else, bad syntax or
+// damaged bitmap data raises (EParserError, EReadError) and List stays as it was.
+void ImageListFromObjectText(const String& Text, TQxSkinImageList* List);
+// The same through a UTF-8 file (a byte-order mark is accepted), read under a
+// shared lock; EFOpenError / EReadError when it cannot be read or is too large.
+void LoadImageListFromFile(const String& FileName, TQxSkinImageList* List);
+// Writes the object text to a file. Exclusive: the file must not exist yet
+// (EFCreateError otherwise); the text appears whole or not at all.
+void SaveImageListToFile(const String& FileName, TQxSkinImageList* List, bool Exclusive);
+
 }  // namespace qx

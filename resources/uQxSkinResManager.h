@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/gfx/Bitmap32.h"
+#include "platform/gfx/Exception.h"
 #include "platform/vcl/Classes.h"
 #include "platform/win/WinDef.h"
 #include "resources/uQxSkinImageList.h"
@@ -16,6 +17,12 @@
 namespace qx {
 
 class TQxSkinResDM;
+
+// A module resource that does not exist.
+class EResNotFound : public Exception {
+ public:
+  using Exception::Exception;
+};
 
 // (Sender, ResID, Image): the handler may replace or clear Image.
 using TOnGetImageEvent = std::function<void(TObject* Sender, const String& ResID, TQxSkinImagePtr& Image)>;
@@ -108,6 +115,12 @@ class TQxSkinResManager : public TPersistent {
 
  private:
   friend class TQxSkinResDM;
+
+// A module resource that does not exist.
+class EResNotFound : public Exception {
+ public:
+  using Exception::Exception;
+};
   void Changed(bool mainList);
   int FindBackup(const String& ResID) const;
 
