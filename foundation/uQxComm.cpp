@@ -8,6 +8,16 @@
 
 namespace qx {
 
+HDC detail::CanvasHandle(TCanvas* Canvas) {
+  if (!Canvas) return nullptr;
+  // Moving the pen where it is makes a canvas set up its context.
+  if (!Canvas->HandleAllocated()) {
+    const TPoint pen = Canvas->PenPos();
+    Canvas->MoveTo(pen.X, pen.Y);
+  }
+  return Canvas->Handle();
+}
+
 bool IsIntString(const String& Text) {
   if (Text.empty()) return false;
   for (size_t i = 0; i < Text.size(); i += 5) {

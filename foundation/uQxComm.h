@@ -81,6 +81,8 @@ std::unique_ptr<TPngImage> ResizePng(const TPngImage& Png, int Width, int Height
 void ExtendPicture(const TPngImage& Png, TBitmap& Bitmap);
 
 namespace detail {
+// The canvas's device context, set up first when the canvas has none yet.
+HDC CanvasHandle(TCanvas* Canvas);
 // Copies Rows x Cols pixels of Piece into Target from (X0, Y0); the piece's
 // indexes wrap so it repeats. Negative X0 / Y0 count as 0; clipped to Target.
 void TiledCopy(const TBitmap32& Piece, TBitmap32& Target, int X0, int Y0, int Rows, int Cols);

@@ -21,7 +21,8 @@ void ColorBlend(HDC DC, const TRect& Rect, TColor Color, int Alpha) {
 }
 
 void FillGradient(TCanvas* Canvas, TColor StartColor, TColor EndColor, bool Horizontal, const TRect& Rect) {
-  if (!Canvas || !Canvas->Handle()) return;
+  HDC dc = detail::CanvasHandle(Canvas);
+  if (!dc) return;
   const TColor start = ColorToRGB(StartColor), end = ColorToRGB(EndColor);
   const int w = std::max(Rect.Right - Rect.Left, 1);
   const int h = std::max(Rect.Bottom - Rect.Top, 1);
@@ -41,13 +42,13 @@ void FillGradient(TCanvas* Canvas, TColor StartColor, TColor EndColor, bool Hori
     else
       gradient.HorzLine(0, i, w, c);
   }
-  DrawBitmap(Canvas->Handle(), Rect.Left, Rect.Top, gradient);
+  DrawBitmap(dc, Rect.Left, Rect.Top, gradient);
 }
 
 void DrawRoundRectangle(TCanvas* Canvas, const TRect& Rect, TColor Color, int Radius) {
-  if (!Canvas || !Canvas->Handle() || Rect.IsEmpty()) return;
+  HDC dc = detail::CanvasHandle(Canvas);
+  if (!dc || Rect.IsEmpty()) return;
   const int w = Rect.Width(), h = Rect.Height();
-  HDC dc = Canvas->Handle();
   TBitmap32 area(w, h);
   BitBlt(BitmapDC(area), 0, 0, w, h, dc, Rect.Left, Rect.Top, SRCCOPY);
   PolygonFS(area, BuildRoundRect({0, 0, double(w), double(h)}, std::max(Radius, 0)), Color32(ColorToRGB(Color)));

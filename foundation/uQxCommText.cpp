@@ -58,12 +58,12 @@ void DrawEffectText(TCanvas* Canvas, const TRect& Rect, const String& Text, uint
                     TColor Color, int32_t Radius, bool ReservedFlag) {
   (void)Reserved;
   (void)ReservedFlag;
-  if (!Canvas || !Canvas->Handle()) return;
+  HDC dc = detail::CanvasHandle(Canvas);
+  if (!dc) return;
   const bool blank = std::all_of(Text.begin(), Text.end(), [](char16_t c) { return c <= u' '; });
   if (blank || Rect.Width() < 0 || Rect.Height() < 0) return;
   const int w = Rect.Width(), h = Rect.Height();
   if (w == 0 || h == 0) return;
-  HDC dc = Canvas->Handle();
 
   // What the canvas shows under the text.
   TBitmap32 background(w, h);
