@@ -19,7 +19,7 @@ void SystemGlyph(TBitmap32& f, TSysGlyph glyph) {
   switch (glyph) {
     case TSysGlyph::Close: {
       const double cx = f.Width() / 2.0, cy = GlyphTop + 4.5;
-      Cross(f, cx, cy, 4.5, OnTitle, 1.3);
+      Cross(f, cx, cy, 4.5, OnTitle, 1.5);
       break;
     }
     case TSysGlyph::Maximize: Ring(f, Box(left, GlyphTop, GlyphSize, GlyphSize), {}, OnTitle); break;
