@@ -142,10 +142,6 @@ String IncludeDPIScaleText(const String& ResID, TQxResDPIScale Scale) {
   return TrimDPIScaleText(ResID) + QxResDPIScaleToText(Scale);
 }
 
-TRect FloatRectToRect(const TFloatRect& R) {
-  return {int(R.Left), int(R.Top), int(R.Right), int(R.Bottom)};
-}
-
 int64_t GetQxSkinImageBytes(const TBitmap32* Image) {
   return Image ? int64_t(BmpFileSize(*Image, 32)) : 0;
 }

@@ -115,12 +115,6 @@ class TQxSkinResManager : public TPersistent {
 
  private:
   friend class TQxSkinResDM;
-
-// A module resource that does not exist.
-class EResNotFound : public Exception {
- public:
-  using Exception::Exception;
-};
   void Changed(bool mainList);
   int FindBackup(const String& ResID) const;
 
@@ -145,8 +139,6 @@ String TrimDPIScaleText(const String& ResID);
 // ds100 -> empty, ds150 -> "@DPI150", ds200 -> "@DPI200", ds300 -> "@DPI300".
 String QxResDPIScaleToText(TQxResDPIScale Scale);
 String IncludeDPIScaleText(const String& ResID, TQxResDPIScale Scale);
-// Each side truncated toward zero.
-TRect FloatRectToRect(const TFloatRect& R);
 // Bytes of the image saved as a 32-bit bitmap file (what the editor shows).
 int64_t GetQxSkinImageBytes(const TBitmap32* Image);
 // The ID matching rule: trimmed of blanks and control characters, ASCII case ignored.
