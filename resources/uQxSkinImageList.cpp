@@ -2,7 +2,6 @@
 #include "resources/uQxSkinImageList.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -250,9 +249,8 @@ void LoadImageListFromFile(const String& FileName, TQxSkinImageList* List) {
   struct stat st {};
   if (::fstat(f.Fd, &st) != 0 || !S_ISREG(st.st_mode))
     throw EFOpenError(u"Cannot open file \"" + FileName + u"\". Not a regular file");
-  // Writers take the lock exclusively; readers share it.
-  while (::flock(f.Fd, LOCK_SH) != 0 && errno == EINTR) {
-  }
+  // Writers replace the file whole (SaveImageListToFile), so the open file is
+  // either the old text or the new one, never half of one.
   if (st.st_size > QxMaxImageListFileBytes)
     throw EReadError(u"File \"" + FileName + u"\" is too large for an image list");
   std::string bytes(size_t(st.st_size), '\0');

@@ -136,8 +136,8 @@ String ImageListToObjectText(TQxSkinImageList* List);
 // TQxSkinImageList object without nested objects; anything else, bad syntax or
 // damaged bitmap data raises (EParserError, EReadError) and List stays as it was.
 void ImageListFromObjectText(const String& Text, TQxSkinImageList* List);
-// The same through a UTF-8 file (a byte-order mark is accepted), read under a
-// shared lock; EFOpenError / EReadError when it cannot be read or is too large.
+// The same through a UTF-8 file (a byte-order mark is accepted); EFOpenError /
+// EReadError when it cannot be read or is too large.
 void LoadImageListFromFile(const String& FileName, TQxSkinImageList* List);
 // Writes the object text to a file. Exclusive: the file must not exist yet
 // (EFCreateError otherwise); the text appears whole or not at all.

@@ -15,7 +15,7 @@
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/PngCodec.h"
 #include "platform/vcl/SysUtils.h"
-#include "resources/uQxResourcesReg.h"
+#include "controls/base/uQxSkinClasses.h"
 #include "resources/uQxSkinImageList.h"
 #include "resources/uQxSkinResManager.h"
 
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
   }
 
   try {
-    RegisterResourceClasses();
+    RegisterSkinClasses();
     TQxSkinResManager* manager = TQxSkinResManagerObj();
     if (!from.empty()) {
       TQxSkinImageList loaded(nullptr);
