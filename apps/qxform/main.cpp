@@ -13,6 +13,7 @@
 #include <regex>
 #include <string>
 
+#include "controls/base/uQxSkinClasses.h"
 #include "platform/gfx/PngCodec.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ObjectText.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
   if (headless) setenv("QX_BACKEND", "headless", 1);
 
   RegisterVisualClasses();
+  RegisterSkinClasses();
   TLoadedForm loaded;
   try {
     loaded = LoadForm(file);

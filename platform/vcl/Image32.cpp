@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/vcl/StdReg.h"
 #include "platform/vcl/TypInfo.h"
 #include "platform/win/Gdi.h"
 
@@ -451,12 +452,11 @@ void RegisterAll() {
              [](TImage32* c, const TNotifyEvent& v) { c->OnChange = v; });
 }
 
-const bool kAdded = (AddClassRegistration(&RegisterAll), true);
-
 }  // namespace
 
 void RegisterImage32Classes() {
-  (void)kAdded;
+  // The visual classes first: these register below TCustomControl.
+  RegisterVisualClasses();
   AddClassRegistration(&RegisterAll);
   RegisterStandardClasses();
 }

@@ -247,8 +247,9 @@ class TImage32 : public TCustomImage32 {
   explicit TImage32(TComponent* AOwner) : TCustomImage32(AOwner) {}
 };
 
-// Registers the paint box and the image view classes (and joins the
-// framework's registration units). Safe to call more than once.
+// Registers the paint box and the image view classes (after the visual
+// classes they derive from) and joins the framework's registration units.
+// Safe to call more than once.
 void RegisterImage32Classes();
 
 }  // namespace qx

@@ -51,25 +51,25 @@ void TCustomPaintBox32::ResizeBuffer() {
   if (w == FBuffer->Width() && h == FBuffer->Height()) return;
   const int oldW = FBuffer->Width(), oldH = FBuffer->Height();
   FBuffer->SetSize(w, h);
-  FBufferValid = false;
+  SetBufferValid(false);
   DoBufferResized(oldW, oldH);
 }
 
 void TCustomPaintBox32::DoBufferResized(int, int) {}
 
 void TCustomPaintBox32::Invalidate() {
-  FBufferValid = false;
+  SetBufferValid(false);
   TCustomControl::Invalidate();
 }
 
 void TCustomPaintBox32::ForceFullInvalidate() {
-  FBufferValid = false;
+  SetBufferValid(false);
   if (HandleAllocated()) InvalidateRect(FHandle, nullptr, FALSE);
 }
 
 void TCustomPaintBox32::UpdateBuffer() {
   ResizeBuffer();
-  if (!FBufferValid) RunPaintBuffer();
+  if (FBufferStale) RunPaintBuffer();
 }
 
 void TCustomPaintBox32::RunPaintBuffer() {
@@ -77,6 +77,7 @@ void TCustomPaintBox32::RunPaintBuffer() {
   // reaches back) gets the buffer as it stands.
   if (FInPaintBuffer) return;
   FInPaintBuffer = true;
+  FBufferStale = false;
   ++FPaintBufferCount;
   try {
     DoPaintBuffer();

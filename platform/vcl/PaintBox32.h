@@ -25,7 +25,10 @@ class TCustomPaintBox32 : public TCustomControl {
   // Whether the buffer holds the current picture; an invalid buffer is
   // redrawn by DoPaintBuffer at the next paint.
   bool BufferValid() const { return FBufferValid; }
-  void SetBufferValid(bool value) { FBufferValid = value; }
+  void SetBufferValid(bool value) {
+    FBufferValid = value;
+    FBufferStale = !value;
+  }
   // The control's own double buffering; the buffer already serves, so the
   // paint path is the same either way.
   bool DoubleBuffered() const { return FDoubleBuffered; }
@@ -40,8 +43,9 @@ class TCustomPaintBox32 : public TCustomControl {
   void Invalidate() override;
   // Invalid buffer and the whole window repainted, without erasing.
   void ForceFullInvalidate();
-  // Redraws the buffer now when it is invalid (nothing is presented). Used by
-  // code that reads another control's picture before that control painted.
+  // Redraws the buffer now when it was invalidated since it was last drawn
+  // (nothing is presented). Used by code that reads another control's picture
+  // before that control painted.
   void UpdateBuffer();
 
   void Dispatch(TMessage& message) override;
@@ -59,6 +63,11 @@ class TCustomPaintBox32 : public TCustomControl {
   virtual void DoPaintGDIOverlay() {}
   void Paint() override;
   void Resize() override;
+  // The picture just drawn is right now, but the next paint draws it again
+  // (it depends on pixels that nothing tells this control about).
+  void LeaveBufferInvalid() { FBufferValid = false; }
+  // Invalidated since DoPaintBuffer last started.
+  bool BufferStale() const { return FBufferStale; }
 
   void WMEraseBkgnd(TMessage& message);
   void WMWindowPosChanged(TMessage& message);
@@ -69,6 +78,8 @@ class TCustomPaintBox32 : public TCustomControl {
   std::unique_ptr<TBitmap32> FBuffer;
   int FBufferOversize = 0;
   bool FBufferValid = false;
+  // Invalidated since the last DoPaintBuffer.
+  bool FBufferStale = true;
   bool FDoubleBuffered = false;
   bool FInPaintBuffer = false;
   uint64_t FPaintBufferCount = 0;
