@@ -365,7 +365,7 @@ void DrawInUse(TBitmap32& s, const TSet& set) {
 void WriteContactSheet(const std::string& fileName) {
   TSet set;
   constexpr int width = 1800;
-  TBitmap32 catalogue(width, 4000);
+  TBitmap32 catalogue(width, 6000);
   catalogue.Clear(SheetGround);
   const int used = DrawCatalogue(catalogue, set, width);
   TBitmap32 inUse(700, 740);
