@@ -146,9 +146,15 @@ void SetBitmapAlpha(TBitmap& Bitmap, uint8_t Alpha) {
 
 std::unique_ptr<TPngImage> ConvertBmpToPng(const TBitmap& Bitmap) {
   auto png = std::make_unique<TPngImage>();
-  TBitmap32 pixels;
-  Bitmap.AssignToBitmap32(pixels);
-  png->Bitmap32().Assign(pixels);
+  TBitmap32& pixels = png->Bitmap32();
+  if (Bitmap.PixelFormat() == pf32bit) {
+    // Colour and alpha of every pixel as they are.
+    const TBitmap32& bits = Bitmap.Bitmap32();
+    pixels.SetSize(bits.Width(), bits.Height());
+    if (!bits.Empty()) std::copy_n(bits.Bits(), size_t(bits.Width()) * size_t(bits.Height()), pixels.Bits());
+  } else {
+    Bitmap.AssignToBitmap32(pixels);
+  }
   return png;
 }
 

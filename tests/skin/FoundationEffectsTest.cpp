@@ -8,7 +8,10 @@
 #include "foundation/uBitmapHelper.h"
 #include "foundation/uQxComm.h"
 #include "foundation/uQxGR32Lib.h"
+#include "platform/gfx/ImageLoader.h"
 #include "platform/win/Gdi.h"
+#include "platform/win/backends/headless/HeadlessScreen.h"
+#include "vcl/VclTestSupport.h"
 
 namespace qx {
 namespace {
@@ -242,6 +245,74 @@ TEST(FoundationHelpers, StringsAndRectangles) {
   IncRect(moved, 2, 3);
   EXPECT_EQ(moved, (TRect{2, 3, 12, 13}));
   EXPECT_EQ(RectToFixedPoint({1, 2, 3, 4})[2], (TFixedPoint{3 * FixedOne, 4 * FixedOne}));
+}
+
+TEST(FoundationPictures, ConversionsKeepPixelsAndAlpha) {
+  TBitmap bitmap(3, 2);
+  bitmap.SetPixelFormat(pf32bit);
+  bitmap.Bitmap32().Clear(Color32(10, 20, 30, 40));
+  auto png = ConvertBmpToPng(bitmap);
+  EXPECT_EQ(png->Bitmap32().Pixel(2, 1), Color32(10, 20, 30, 40));
+  auto decoded = PngToGPImage(*png);
+  EXPECT_EQ(decoded->Pixel(0, 0), Color32(10, 20, 30, 40));
+  SetBitmapAlpha(bitmap, 77);
+  EXPECT_EQ(bitmap.Bitmap32().Pixel(1, 1), Color32(0, 0, 0, 77));
+
+  TImageList list(nullptr);
+  list.SetWidth(2);
+  list.SetHeight(2);
+  TBitmap32 image(2, 2);
+  image.Clear(Color32(1, 2, 3, 128));
+  list.Add(image);
+  auto fromList = GetPngFromImageList(&list, 0);
+  ASSERT_NE(fromList, nullptr);
+  EXPECT_EQ(fromList->Bitmap32().Pixel(1, 1), Color32(1, 2, 3, 128));
+  EXPECT_EQ(GetPngFromImageList(&list, 1), nullptr);
+
+  // A picture drawn at a point: a PNG with its alpha, another graphic as it is.
+  TBitmap32 target(4, 4);
+  target.Clear(clWhite32);
+  TPicture picture;
+  picture.SetGraphic(png.get());
+  DrawPicture(&picture, 1, 1, target);
+  EXPECT_EQ(target.Pixel(1, 1), MergeReg(Color32(10, 20, 30, 40), clWhite32));
+  EXPECT_EQ(target.Pixel(0, 0), clWhite32);
+  TBitmap opaque(1, 1);
+  opaque.Bitmap32().Clear(clRed32);
+  picture.SetGraphic(&opaque);
+  DrawPicture(&picture, 3, 3, target);
+  EXPECT_EQ(target.Pixel(3, 3), clRed32);
+}
+
+TEST(FoundationPictures, JpegFilesAndResizedCopies) {
+  const std::string folder = ::testing::TempDir();
+  const String file = FromUtf8(folder + "foundation_picture.jpg");
+  TBitmap32 bitmap(8, 6);
+  bitmap.Clear(Color32(200, 100, 50));
+  Bmp32ToJpg(bitmap, file);
+  const String resized = ResizeJpgImage(file, 4, 3);
+  EXPECT_EQ(resized, FromUtf8(folder + "foundation_picture_4x3.jpg"));
+  TImageInfo info;
+  auto loaded = LoadImage(resized, &info);
+  EXPECT_EQ(info.Format, TImageFormat::Jpeg);
+  EXPECT_EQ(loaded->Width(), 4);
+  EXPECT_NEAR(RedComponent(loaded->Pixel(2, 1)), 200, 6);
+  EXPECT_EQ(ResizeJpgImage(file, 0, 3), String());
+  EXPECT_THROW(ResizeJpgImage(FromUtf8(folder + "no_such_picture.jpg"), 4, 3), EImageError);
+}
+
+class FoundationMonitors : public test::TVclTest {};
+
+TEST_F(FoundationMonitors, WorkAreaOfTheNearestMonitor) {
+  Headless().SetScreen(1024, 768, 40);
+  EXPECT_EQ(GetMonitorWorkArea(nullptr, true), (TRect{0, 0, 1024, 728}));
+  EXPECT_EQ(GetMonitorWorkArea(nullptr, false), (TRect{0, 0, 1024, 768}));
+  Headless().SetMonitors({{{0, 0, 800, 600}, {0, 0, 800, 560}, true, u"left"},
+                          {{800, 0, 1600, 600}, {800, 30, 1600, 600}, false, u"right"}});
+  TForm* form = NewForm(900, 100, 200, 100);
+  form->Show();
+  EXPECT_EQ(GetMonitorWorkArea(form->Handle(), true), (TRect{800, 30, 1600, 600}));
+  EXPECT_EQ(GetMonitorWorkArea(form->Handle(), false), (TRect{800, 0, 1600, 600}));
 }
 
 }  // namespace
