@@ -182,7 +182,7 @@ TQxAnimateEasing::TQxAnimateEasing()
   });
 }
 
-TQxAnimateEasing::~TQxAnimateEasing() = default;
+TQxAnimateEasing::~TQxAnimateEasing() { *FAlive = false; }
 
 uint64_t TQxAnimateEasing::ElapsedMs() const { return GetTickCount64() - FStartTime; }
 
@@ -242,8 +242,9 @@ void TQxAnimateEasing::StartMotion() {
   }
   // A motion without length is at its end as soon as it starts.
   const uint64_t generation = FGeneration;
+  const std::shared_ptr<bool> alive = FAlive;
   if (FOnTick) FOnTick(this, double(FStartPos) + FDifferent);
-  if (generation == FGeneration) FinishAnim();
+  if (*alive && generation == FGeneration) FinishAnim();
 }
 
 void TQxAnimateEasing::DoTimer() {
@@ -254,8 +255,9 @@ void TQxAnimateEasing::DoTimer() {
   // The last tick reports the end value itself: some curves only approach it.
   const double p = last ? 1.0 : std::clamp(double(elapsed) / FAnimLength, 0.0, 1.0);
   const double value = last ? double(FStartPos) + FDifferent : FEasingFunc(p, FStartPos, FDifferent);
+  const std::shared_ptr<bool> alive = FAlive;
   if (FOnTick) FOnTick(this, value);
-  if (generation != FGeneration) return;  // the handler started or stopped a motion
+  if (!*alive || generation != FGeneration) return;  // the handler freed this, or started or stopped a motion
   if (!last)
     FTimer->SetEnabled(true);
   else

@@ -140,6 +140,8 @@ class TQxAnimateEasing : public TObject {
   // Bumped by every Animating and StopAnimating, so a handler that restarts
   // or stops the motion is not overridden by the tick that called it.
   uint64_t FGeneration = 0;
+  // Cleared by the destructor, so a tick whose handler freed the object stops there.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 }  // namespace qx

@@ -129,13 +129,8 @@ void TSimpleTimerBase::SetInterval(uint32_t Value) {
 }
 
 void TSimpleTimerBase::SetOnTimer(TNotifyEvent Value) {
-  const bool wasAssigned = bool(FOnTimer);
   FOnTimer = std::move(Value);
-  if (!FEnabled) return;
-  if (!FOnTimer)
-    Stop(false);
-  else if (!wasAssigned)
-    Start();  // resumes a timer that lost its handler while enabled
+  if (FEnabled && !FOnTimer) Stop(false);
 }
 
 void TSimpleTimerBase::Tick() {

@@ -83,8 +83,8 @@ class TSimpleTimerBase : public TObject {
   bool AutoDisable() const { return FAutoDisable; }
   void SetAutoDisable(bool Value) { FAutoDisable = Value; }
   const TNotifyEvent& OnTimer() const { return FOnTimer; }
-  // Clearing the handler suspends a running timer; assigning one to a
-  // suspended enabled timer resumes it.
+  // Clearing the handler suspends a running timer (Enabled stays true;
+  // Start or Enabled resumes it).
   void SetOnTimer(TNotifyEvent Value);
   int32_t Tag() const { return FTag; }
   void SetTag(int32_t Value) { FTag = Value; }

@@ -132,5 +132,17 @@ TEST_F(FoundationAnimation, AHandlerMayRestartTheMotion) {
   EXPECT_EQ(FFinished, 1);  // the first motion gave way without finishing
 }
 
+TEST_F(FoundationAnimation, AHandlerMayFreeTheMotion) {
+  auto anim = std::make_unique<TQxAnimateEasing>();
+  anim->Animating(0, 10, 100, etQuadEaseIn, 10, -1, [&](TObject*, double) { anim.reset(); }, Finish());
+  Headless().AdvanceClock(50);
+  EXPECT_EQ(anim, nullptr);
+  EXPECT_EQ(FFinished, 0);
+  auto instant = std::make_unique<TQxAnimateEasing>();
+  instant->Animating(0, 10, 0, etQuadEaseIn, 10, -1, [&](TObject*, double) { instant.reset(); }, Finish());
+  EXPECT_EQ(instant, nullptr);
+  EXPECT_EQ(FFinished, 0);
+}
+
 }  // namespace
 }  // namespace qx

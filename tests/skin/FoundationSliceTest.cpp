@@ -395,5 +395,20 @@ TEST(FoundationFill, AutoStretchCoversTheTarget) {
   EXPECT_EQ(resized.Pixel(7, 7), clRed32);
 }
 
+TEST(FoundationFill, ShakeRotatesAboutAPivot) {
+  auto src = MarkerImage(4, 2);
+  TBitmap32 still;
+  still.Assign(*src);
+  ShakeBitmap(still, 0);  // no angle: the picture stays where it is
+  ExpectMapped(still, *src, [](int x, int y) -> TPoint { return {x, y}; });
+  EXPECT_EQ(still.DrawMode(), dmCustom);
+  EXPECT_EQ(still.OuterColor(), TColor32(clNone));
+  TBitmap32 turned;
+  turned.Assign(*src);
+  ShakeBitmapGR32(turned, 90, true, clBlack, true);
+  EXPECT_EQ(turned.Width(), 2);
+  EXPECT_EQ(turned.Height(), 4);
+}
+
 }  // namespace
 }  // namespace qx

@@ -48,8 +48,11 @@ TEST_F(FoundationTimer, IntervalZeroAndAClearedHandlerSuspendWithoutDisabling) {
 
   timer.SetOnTimer(nullptr);
   EXPECT_TRUE(timer.Enabled());
-  Headless().AdvanceClock(1000);
+  EXPECT_EQ(GetSimpleTimerActiveCount(), 0u);
   timer.SetOnTimer(count);
+  Headless().AdvanceClock(1000);
+  EXPECT_EQ(ticks, 2);
+  EXPECT_TRUE(timer.Start());
   Headless().AdvanceClock(500);
   EXPECT_EQ(ticks, 3);
 
