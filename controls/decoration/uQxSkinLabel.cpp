@@ -2,6 +2,8 @@
 // the rounded background.
 #include "controls/decoration/uQxSkinLabel.h"
 
+#include <algorithm>
+
 #include "foundation/uQxComm.h"
 #include "platform/gfx/Text.h"
 #include "platform/gfx/Vector.h"
@@ -145,11 +147,13 @@ void TQxSkinCustomLabel::PaintText(TBitmap32* b) {
   if (Designing() && ColorToRGB(font.Color()) == ColorToRGB(Color())) b->Clear(Color32(kDesignReadableBack));
   const String& text = Caption();
   if (FWordWap) {
-    // The wrapped block is placed where the unwrapped text would be.
+    // The wrapped block starts where the unwrapped text would be placed. A
+    // centred block runs on to the bottom of the label: a rectangle only as
+    // high as the unwrapped text would cut the block after its first line.
     const int h = MeasureCaption().cy;
     if (FAlignmentVertical == taVerticalCenter) {
       flags &= ~DT_SINGLELINE;
-      r = Rect(0, (Height() - h) / 2, Width(), (Height() - h) / 2 + h);
+      r = Rect(0, (Height() - h) / 2, Width(), std::max((Height() - h) / 2 + h, Height()));
     } else if (FAlignmentVertical == taAlignBottom) {
       flags &= ~DT_SINGLELINE;
       r.Top = r.Bottom - h;
