@@ -71,9 +71,16 @@ void TPngPictures::DoPicturesChanged() {
   if (!FLocked && FPicturesChanged) FPicturesChanged(this);
 }
 
-void TPngPictures::FetchSourceImage() {
+void TPngPictures::FetchSourceImage(bool Quiet) {
   TQxSkinResManager* manager = TQxSkinResManagerObj();
-  FSourceImage = manager->GetImageByName(FImage, true);
+  try {
+    FSourceImage = manager->GetImageByName(FImage, true);
+  } catch (const Exception&) {
+    // A damaged image file: no source. Fetches made while painting stay quiet.
+    FSourceImage.reset();
+    FFetchedChangeCount = manager->ChangeCount();
+    if (!Quiet) throw;
+  }
   FFetchedChangeCount = manager->ChangeCount();
 }
 
@@ -82,7 +89,7 @@ TQxSkinImagePtr TPngPictures::SourceImage() {
   // may be another object now.
   if (!FImage.empty()) {
     TQxSkinResManager* manager = TQxSkinResManagerObj();
-    if (manager->ChangeCount() != FFetchedChangeCount) FetchSourceImage();
+    if (manager->ChangeCount() != FFetchedChangeCount) FetchSourceImage(true);
   }
   return FSourceImage;
 }
@@ -92,7 +99,7 @@ void TPngPictures::AutoSetImageForDPI() {
   const double scale = GetDPIScaleValue();
   if (scale == FDPIScale) return;
   FDPIScale = scale;
-  FetchSourceImage();
+  FetchSourceImage(true);
   DoPicturesChanged();
 }
 
@@ -188,7 +195,7 @@ void TPngPictures::SetImage(const TQxResID& Value) {
   if (Value == FImage) return;
   FImage = Value;
   FDPIScale = GetDPIScaleValue();
-  FetchSourceImage();
+  FetchSourceImage(false);
   DoPicturesChanged();
 }
 

@@ -286,8 +286,10 @@ class TPngPictures : public TPersistent {
  protected:
   // Calls PicturesChanged unless locked.
   void DoPicturesChanged();
-  // Fetches SourceImage by Image from the resource manager.
-  void FetchSourceImage();
+  // Fetches SourceImage by Image from the resource manager. A damaged image
+  // file leaves no source; its error is raised unless Quiet (fetches made
+  // while painting).
+  void FetchSourceImage(bool Quiet);
 
  private:
   int32_t FHot = 1;

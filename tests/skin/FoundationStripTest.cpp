@@ -2,6 +2,8 @@
 // notifications, and how it follows images replaced in the resource manager.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "FoundationFixtures.h"
 #include "foundation/uQxSkinIntf.h"
 #include "resources/uQxSkinResManager.h"
@@ -187,6 +189,25 @@ TEST(FoundationStrip, ReplacedImagesAreSeenAtTheNextFetchAndOldOnesStayValid) {
   EXPECT_EQ(strip.SourceImage(), nullptr);
   EXPECT_FALSE(strip.GetNormalImage(&frame));
   EXPECT_EQ(before->Width(), 30);
+}
+
+TEST(FoundationStrip, ADamagedImageFileRaisesWhenSetAndStaysQuietWhenPainting) {
+  const std::string path = ::testing::TempDir() + "foundation_damaged.png";
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("\x89PNG not really", f);
+    std::fclose(f);
+  }
+  TPngPictures strip;
+  EXPECT_THROW(strip.SetImage(FromUtf8(path)), EImageError);
+  EXPECT_EQ(strip.Image(), FromUtf8(path));
+  // Another change in the manager makes the strip fetch again while painting: no exception.
+  TQxSkinResManagerObj()->AddRes(TBitmap32(2, 2), u"FoundationStripNudge", String());
+  TBitmap32 frame;
+  EXPECT_FALSE(strip.GetNormalImage(&frame));
+  EXPECT_EQ(strip.SourceImage(), nullptr);
+  std::remove(path.c_str());
 }
 
 }  // namespace
