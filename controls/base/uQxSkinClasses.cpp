@@ -3,6 +3,7 @@
 #include "controls/base/uQxSkinClasses.h"
 
 #include "controls/base/uQxSkinPanel.h"
+#include "controls/buttons/uQxButtonsReg.h"
 #include "controls/decoration/uQxSkinLabel.h"
 #include "foundation/uQxFoundationReg.h"
 #include "platform/vcl/Image32.h"
@@ -120,6 +121,7 @@ void RegisterAll() {
   RegisterBases();
   RegisterPanels();
   RegisterLabels();
+  detail::RegisterButtonClassInfo();
 }
 
 }  // namespace
