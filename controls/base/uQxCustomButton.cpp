@@ -516,6 +516,10 @@ void TQxSkinCustomButton::KeyUp(WORD& Key, TShiftState Shift) {
 
 void TQxSkinCustomButton::CMDialogKey(TMessage& Message) {
   const WORD key = WORD(Message.WParam);
+  if (!FCanFocused) {
+    TQxSkinCustomControl::Dispatch(Message);
+    return;
+  }
   if (key == VK_RETURN && FActive && Enabled()) {
     Click();
     Message.Result = 1;
