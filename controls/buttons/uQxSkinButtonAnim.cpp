@@ -83,12 +83,13 @@ void TQxSkinAnimateButton::RebuildFrames() {
 void TQxSkinAnimateButton::MouseEnter() {
   TQxSkinCustomButton::MouseEnter();
   FAnimateIndex = 0;
-  if (!Designing()) FTimer->SetEnabled(true);
+  // A run needs frames; without them the timer stays off.
+  if (!Designing() && !FFrames.empty()) FTimer->SetEnabled(true);
 }
 
 void TQxSkinAnimateButton::MouseLeave() {
   TQxSkinCustomButton::MouseLeave();
-  if (!Designing()) FTimer->SetEnabled(true);
+  if (!Designing() && !FFrames.empty()) FTimer->SetEnabled(true);
 }
 
 void TQxSkinAnimateButton::TimerTick(TObject*) {

@@ -47,6 +47,16 @@ class TButtonTest : public TSkinTest {
     Pump();
   }
 
+  // The control's client area as the screen shows it now.
+  static void Shot(TControl* c, TBitmap32& image) {
+    Pump();
+    const TPoint origin = c->ClientToScreen({0, 0});
+    const TBitmap32& screen = Headless().Screen();
+    image.SetSize(c->ClientWidth(), c->ClientHeight());
+    for (int y = 0; y < image.Height(); ++y)
+      for (int x = 0; x < image.Width(); ++x) image.SetPixel(x, y, screen.PixelS(origin.X + x, origin.Y + y));
+  }
+
   TForm* Form = nullptr;
 };
 
