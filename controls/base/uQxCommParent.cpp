@@ -88,6 +88,7 @@ struct TParentPicture {
 };
 
 uint64_t gParentRenders = 0;
+bool gCacheEnabled = true;
 const char kWatchTag = 0;
 
 std::map<HWND, std::weak_ptr<TParentPicture>>& ParentPictures() {
@@ -142,7 +143,7 @@ void RenderParent(TWinControl* parent, TBitmap32& bitmap) {
 // The cached picture of a plain parent, painted again when stale; nullptr
 // when the parent cannot be cached (no window yet, design time, too large).
 TBitmap32* CachedParentPicture(TWinControl* parent) {
-  if (parent->Designing() || !parent->HandleAllocated()) return nullptr;
+  if (!gCacheEnabled || parent->Designing() || !parent->HandleAllocated()) return nullptr;
   const TRect client = parent->ClientRect();
   if (client.IsEmpty() || int64_t(client.Width()) * client.Height() > kMaxCachedPixels) return nullptr;
   HWND window = parent->Handle();
@@ -151,8 +152,9 @@ TBitmap32* CachedParentPicture(TWinControl* parent) {
   TRect pending;
   if (GetUpdateRect(window, &pending, FALSE)) picture->Valid = false;
   if (!picture->Valid || picture->Bitmap.Width() != client.Width() || picture->Bitmap.Height() != client.Height()) {
-    picture->Valid = true;
+    picture->Valid = false;
     RenderParent(parent, picture->Bitmap);
+    picture->Valid = true;
   }
   return &picture->Bitmap;
 }
@@ -160,6 +162,7 @@ TBitmap32* CachedParentPicture(TWinControl* parent) {
 // The parent (and the graphic controls beneath the control) painted into dc,
 // whose logical (0, 0) is the control's top-left.
 void PaintParentDirect(TControl* control, TWinControl* parent, HDC dc, TPoint origin) {
+  ++gParentRenders;
   TPaintCopyMark mark(parent);
   TSavedDC saved(dc);
   OffsetViewportOrgEx(dc, -origin.X, -origin.Y, nullptr);
@@ -404,6 +407,8 @@ void PaintControls(HDC DC, TWinControl* Control, bool Flag, TPoint Offset, uint3
 namespace detail {
 
 uint64_t ParentPictureRenderCount() { return gParentRenders; }
+
+void SetParentPictureCache(bool enabled) { gCacheEnabled = enabled; }
 
 void ClearParentPictureCache() {
   auto& pictures = ParentPictures();

@@ -41,11 +41,15 @@ void GetParentImageEx(TControl* Control, TCanvas* Canvas);
 void PaintControls(HDC DC, TWinControl* Control, bool Flag, TPoint Offset, uint32_t Flags);
 
 namespace detail {
-// Number of times a plain parent was painted into a cached picture (tests and
-// measurements: N children on one parent should cost one).
+// Number of times a plain parent was asked to paint for a capture, into its
+// cached picture or directly (tests and measurements: N children on one
+// parent should cost one).
 uint64_t ParentPictureRenderCount();
 // Drops every cached parent picture.
 void ClearParentPictureCache();
+// Switches the cache of plain parents' pictures (on by default); off, every
+// capture asks the parent to paint. For measurements.
+void SetParentPictureCache(bool enabled);
 }  // namespace detail
 
 }  // namespace qx

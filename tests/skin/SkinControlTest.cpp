@@ -373,6 +373,63 @@ TEST_F(SkinControl, AFailingChildPaintLeavesNoPaintCopyMarkBehind) {
   EXPECT_FALSE(box->ControlState().Contains(csPaintCopy));
 }
 
+// Found among a form's components by its class name, as the canvas capture does.
+class TQxSkinForm : public TFakeSkinForm {
+ public:
+  using TFakeSkinForm::TFakeSkinForm;
+};
+
+TPaintBox* FilledBox(TWinControl* parent, TRect bounds, TColor colour) {
+  auto* box = new TPaintBox(parent);
+  box->SetParent(parent);
+  box->SetBoundsRect(bounds);
+  box->OnPaint = [box, colour](TObject*) {
+    box->Canvas()->Brush()->SetColor(colour);
+    box->Canvas()->FillRect(Rect(0, 0, box->Width(), box->Height()));
+  };
+  return box;
+}
+
+TEST_F(SkinControl, CanvasCaptureServesGraphicControls) {
+  TForm* form = NewForm();
+  form->SetClientWidth(300);
+  form->SetClientHeight(200);
+  auto* skin = new TQxSkinForm(form, 4, 30, ssPicture);
+  skin->Picture().SetSize(320, 260);
+  FillCoords(skin->Picture());
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(100, 20, 150, 120);
+  panel->SetBevelOuter(bvNone);
+  panel->SetColor(clYellow);
+  FilledBox(panel, Bounds(0, 0, 30, 30), clRed);        // beneath the probe
+  auto* probe = FilledBox(panel, Bounds(20, 20, 20, 20), clBlue);
+  FilledBox(panel, Bounds(35, 35, 30, 30), clLime);     // above it
+  auto* onForm = FilledBox(form, Bounds(20, 30, 10, 10), clBlack);
+  form->Show();
+  Pump();
+
+  TBitmap32 target(20, 20);
+  TCanvas canvas;
+  canvas.SetHandle(BitmapDC(target));
+  GetParentImage(onForm, &canvas, onForm->BoundsRect());
+  EXPECT_EQ(Hex(target.Pixel(0, 0)), Hex(CoordColor(24, 60))) << "the skin form's picture, moved by frame and title";
+  GetParentImageEx(probe, &canvas);
+  EXPECT_EQ(Hex(target.Pixel(2, 2)), Hex(Color32(clRed))) << "a graphic sibling beneath";
+  EXPECT_EQ(Hex(target.Pixel(12, 12)), Hex(Color32(clYellow))) << "the parent";
+  EXPECT_EQ(Hex(target.Pixel(17, 17)), Hex(Color32(clYellow))) << "the sibling above is left out";
+  canvas.SetHandle(nullptr);
+
+  // PaintControls: the graphic children at their places moved by the offset.
+  TBitmap32 copy(200, 200);
+  copy.Clear(clBlack32);
+  PaintControls(BitmapDC(copy), panel, false, {5, 7}, 0);
+  EXPECT_EQ(Hex(copy.Pixel(5, 7)), Hex(Color32(clRed)));
+  EXPECT_EQ(Hex(copy.Pixel(30, 32)), Hex(Color32(clBlue)));
+  EXPECT_EQ(Hex(copy.Pixel(45, 47)), Hex(Color32(clLime)));
+  EXPECT_EQ(Hex(copy.Pixel(150, 150)), Hex(clBlack32)) << "nothing outside the children";
+}
+
 TEST_F(SkinControl, DpiRoutinesReturnTheirInputWhileTheSwitchIsOff) {
   EXPECT_FALSE(AppIsHighDPIMode());
   EXPECT_FALSE(AppInHighDPIMode());
