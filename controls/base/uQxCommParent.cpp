@@ -224,15 +224,15 @@ void PaintWindowTree(TWinControl* control, TBitmap32& bitmap, HDC dc) {
 // captured parent picture as they show on the screen. `rect` is where the
 // bitmap lies in the parent's client coordinates.
 void LaySiblingsBeneath(TControl* control, TWinControl* parent, TBitmap32& bitmap, const TRect& rect) {
-  auto* self = dynamic_cast<TWinControl*>(control);
-  if (!self) return;
+  if (!dynamic_cast<TWinControl*>(control)) return;
+  // Cheap tests first: a form may hold a thousand siblings.
   for (int i = 0; i < parent->ControlCount(); ++i) {
-    auto* sibling = dynamic_cast<TWinControl*>(parent->Controls(i));
-    if (!sibling) continue;
-    if (sibling == self) break;
-    if (!sibling->Visible()) continue;
+    TControl* c = parent->Controls(i);
+    if (c == control) break;
     TRect overlap;
-    if (!IntersectRect(overlap, sibling->BoundsRect(), rect)) continue;
+    if (!c->Visible() || !IntersectRect(overlap, c->BoundsRect(), rect)) continue;
+    auto* sibling = dynamic_cast<TWinControl*>(c);
+    if (!sibling) continue;
     HDC dc = BitmapDC(bitmap);
     TSavedDC saved(dc);
     const TPoint at = sibling->ClientToParent({0, 0}, parent);

@@ -144,10 +144,11 @@ void TQxSkinCustomControl::InvalidateOverlappingSiblings() {
       continue;
     }
     if (!above) continue;
-    auto* sibling = dynamic_cast<TQxSkinCustomControl*>(c);
-    if (!sibling || !sibling->Visible() || !sibling->Transparent()) continue;
+    // Cheap tests first: a form may hold a thousand siblings.
     TRect overlap;
-    if (IntersectRect(overlap, sibling->BoundsRect(), bounds)) sibling->Invalidate();
+    if (!c->Visible() || !IntersectRect(overlap, c->BoundsRect(), bounds)) continue;
+    auto* sibling = dynamic_cast<TQxSkinCustomControl*>(c);
+    if (sibling && sibling->Transparent()) sibling->Invalidate();
   }
 }
 
