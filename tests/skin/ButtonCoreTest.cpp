@@ -343,6 +343,13 @@ TEST_F(ButtonMenu, AFreedMenuLeavesTheButton) {
   Menu = nullptr;
   EXPECT_EQ(b->DropdownMenu(), nullptr);
   EXPECT_TRUE(b->DropdownMenuRect().IsEmpty()) << "without a menu the whole face answers";
+  b->SetWidth(90);
+  Pump();
+  EXPECT_TRUE(b->DropdownMenuRect().IsEmpty()) << "a resize brings no arrow area back";
+  Hover(b, 86, 10);
+  Press();
+  Release();
+  EXPECT_EQ(ClicksOf(b), 1) << "a press at the right edge clicks";
 }
 
 }  // namespace

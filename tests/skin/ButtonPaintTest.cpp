@@ -68,6 +68,32 @@ TEST_F(ButtonPaint, ADisabledButtonWritesItsCaptionInGrey) {
   EXPECT_EQ(RedComponent(darkest), BlueComponent(darkest));
 }
 
+TEST_F(ButtonPaint, AFocusFrameShowsOnlyWithShowFocusFrameAndTheFocus) {
+  struct {
+    bool Show, Focus, Frame;
+  } cases[] = {{false, true, false}, {true, false, false}, {true, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Show << c.Focus);
+    auto* edit = Make<TEdit>(40, 200);
+    edit->SetFocus();
+    auto* b = Make<TQxSkinButton>(40, 40);
+    b->SetCaptionVisible(false);
+    b->SetShowFocusFrame(c.Show);
+    if (c.Focus) b->SetFocus();
+    TBitmap32 shot, plain;
+    Shot(b, shot);
+    b->SetShowFocusFrame(false);
+    Shot(b, plain);
+    // The dotted rectangle runs 3 pixels inside the face.
+    int changed = 0;
+    for (int x = 0; x < 75; ++x)
+      if (shot.Pixel(x, 3) != plain.Pixel(x, 3)) ++changed;
+    EXPECT_EQ(changed > 10, c.Frame) << changed;
+    delete b;
+    delete edit;
+  }
+}
+
 TEST_F(ButtonPaint, ImageButtonDrawsItsFrameAtTheOffsetOrStretched) {
   auto* b = Make<TQxSkinImageButton>(40, 40);
   b->SetBounds(40, 40, 60, 40);
