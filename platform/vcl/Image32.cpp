@@ -32,7 +32,7 @@ TCustomLayer::TCustomLayer(TLayerCollection* collection) : FCollection(collectio
 TCustomLayer::~TCustomLayer() {
   if (!FCollection) return;
   TLayerCollection* c = FCollection;
-  const bool repaint = FVisible && !c->FClearing;
+  const bool repaint = FVisible && !c->FClearing && c->Owner();
   c->RemoveLayer(this);
   if (repaint) c->Owner()->InvalidateArea(c->Owner()->GetViewportRect());
 }
@@ -232,6 +232,7 @@ TCustomImage32::TCustomImage32(TComponent* AOwner)
 
 TCustomImage32::~TCustomImage32() {
   FBitmap->SetOnChange(nullptr);
+  OnChange = nullptr;
   FLayers->Clear();
 }
 

@@ -217,7 +217,6 @@ class TCustomImage32 : public TCustomPaintBox32 {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-  void Notification(TComponent*, TOperation) override {}
 
  private:
   friend class TCustomLayer;
