@@ -236,6 +236,11 @@ void TQxSkinCustomButton::CreateWnd() {
 // ---------------------------------------------------------------------------
 // Drawing
 
+TQxSkinImage& TQxSkinCustomButton::FrameScratch() {
+  static TQxSkinImage scratch;
+  return scratch;
+}
+
 TQxSkinCustomButton::TLook TQxSkinCustomButton::CurrentLook() const {
   if (IsHotLook()) return TLook::Hot;
   if (!Enabled()) return TLook::Disabled;
@@ -271,9 +276,10 @@ void TQxSkinCustomButton::DrawBody(TBitmap32* Bitmap32) {
     captionRect.Left += FPressedOffset + 1;
     captionRect.Bottom += FPressedOffset;
   }
-  if (GetLookFrame(FPictures.get(), look, FFrame)) {
-    if (FStreach) FFrame.DrawTo(b, r);
-    else FFrame.DrawTo(b, imagePos.X, imagePos.Y);
+  TQxSkinImage& frame = FrameScratch();
+  if (GetLookFrame(FPictures.get(), look, frame)) {
+    if (FStreach) frame.DrawTo(b, r);
+    else frame.DrawTo(b, imagePos.X, imagePos.Y);
   }
   if (FLayerMode) DrawLayers(Bitmap32);
   DrawDropdownMenu(Bitmap32);

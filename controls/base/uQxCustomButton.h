@@ -184,8 +184,10 @@ class TQxSkinCustomButton : public TQxSkinCustomControl {
   bool FDown = false;
   bool FActive = false;
   bool FPictureChanged = false;
-  // A frame cut from a strip, reused between paints.
-  TQxSkinImage FFrame;
+  // Scratch image for a frame cut from a strip while a body is drawn, shared
+  // by every button (the user-interface thread paints one body at a time), so
+  // a form of many buttons does not keep a frame per button.
+  static TQxSkinImage& FrameScratch();
 
  private:
   void CMDialogKey(TMessage& Message);

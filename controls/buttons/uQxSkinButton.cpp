@@ -33,7 +33,8 @@ void TQxSkinButton::DrawBody(TBitmap32* Bitmap32) {
   const TLook look = CurrentLook();
   if (look == TLook::Pressed) r.Offset(PressedOffset(), PressedOffset());
   // The face always fills the button: corners kept, sides and centre stretched.
-  if (GetLookFrame(Pictures(), look, FFrame)) StretchBitmap(FFrame, *Bitmap32, false);
+  TQxSkinImage& frame = FrameScratch();
+  if (GetLookFrame(Pictures(), look, frame)) StretchBitmap(frame, *Bitmap32, false);
   if (LayerMode()) DrawLayers(Bitmap32);
   DrawDropdownMenu(Bitmap32);
   if (CaptionVisible()) {
@@ -101,7 +102,8 @@ void TQxSkinToolButton::DrawBody(TBitmap32* Bitmap32) {
     if (PressedOffset() > 0) captionAt.X += 1;
     iconAt.X += PressedOffset();
   }
-  if (GetLookFrame(Pictures(), look, FFrame)) StretchBitmap(FFrame, b, false);
+  TQxSkinImage& frame = FrameScratch();
+  if (GetLookFrame(Pictures(), look, frame)) StretchBitmap(frame, b, false);
   if (LayerMode()) DrawLayers(Bitmap32);
   DrawDropdownMenu(Bitmap32);
 
