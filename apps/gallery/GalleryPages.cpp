@@ -263,13 +263,12 @@ TPageContent BuildTogglesColumn(TComponent* Owner, TWinControl* Column, TBackdro
   Glow(glowing->Light(), Kind);
   glowing->SetGroupIndex(1);
 
-  Section(Owner, Column, 246, u"Switches: off, on, hot, held, disabled");
-  for (int i = 0; i < 5; ++i) {
+  Section(Owner, Column, 246, u"Switches: off, on, hot, held");
+  for (int i = 0; i < 4; ++i) {
     auto* sw = Place<TShowSwitch>(Owner, Column, kLeft + i * 46, 264);
     sw->SetChecked(i == 1 || i == 3);
     if (i == 2) PinHot(sw);
     if (i == 3) sw->PinPressed();
-    if (i == 4) sw->SetEnabled(false);
   }
   Section(Owner, Column, 294, u"Switches with their caption");
   auto* left = Place<TQxSkinSwitchButton>(Owner, Column, kLeft, 312, 120, 18);
