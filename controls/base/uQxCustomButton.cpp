@@ -47,7 +47,7 @@ void NotifySkinButtonsFocusChanged(TCustomForm* Form, TWinControl* Focused) {
 // TQxBtnItemOffset
 
 TQxBtnItemOffset::TQxBtnItemOffset(TQxSkinCustomButton* AOwner, int32_t X, int32_t Y)
-    : FOwner(AOwner), FX(X), FY(Y) {}
+    : FOwner(AOwner), FX(X), FY(Y), FDefaultX(X), FDefaultY(Y) {}
 
 void TQxBtnItemOffset::Assign(TPersistent* Source) {
   if (auto* other = dynamic_cast<TQxBtnItemOffset*>(Source)) {
@@ -73,12 +73,20 @@ void TQxBtnItemOffset::SetY(int32_t Value) {
 }
 
 // ---------------------------------------------------------------------------
+// TQxOwnedPictures
+
+void TQxOwnedPictures::SetConstructedImage(const TQxResID& Value) {
+  FConstructedImage = Value;
+  SetImage(Value);
+}
+
+// ---------------------------------------------------------------------------
 // TQxSkinCustomButton: construction and properties
 
 TQxSkinCustomButton::TQxSkinCustomButton(TComponent* AOwner)
     : TQxSkinCustomControl(AOwner),
       FHotFont(std::make_unique<TFont>()),
-      FPictures(std::make_unique<TPngPictures>()),
+      FPictures(std::make_unique<TQxOwnedPictures>()),
       FDropdownMenuOffset(std::make_unique<TQxBtnItemOffset>(this, -4, -4)),
       FImageOffset(std::make_unique<TQxBtnItemOffset>(this)),
       FCaptionOffset(std::make_unique<TQxBtnItemOffset>(this)),

@@ -17,9 +17,13 @@ namespace qx {
 class TQxSkinCustomButton;
 
 // An offset in 96-dpi pixels; setting X or Y to a new value repaints the owner.
+// The values it is made with are the ones a form leaves out (the menu offset
+// starts at (-4, -4)), so any other value, 0 included, is stored and read back.
 class TQxBtnItemOffset : public TPersistent {
  public:
   explicit TQxBtnItemOffset(TQxSkinCustomButton* AOwner, int32_t X = 0, int32_t Y = 0);
+  int32_t DefaultX() const { return FDefaultX; }
+  int32_t DefaultY() const { return FDefaultY; }
   void Assign(TPersistent* Source) override;
   TPersistent* GetOwner() const override;
 
@@ -34,6 +38,22 @@ class TQxBtnItemOffset : public TPersistent {
   TQxSkinCustomButton* FOwner;
   int32_t FX = 0;
   int32_t FY = 0;
+  int32_t FDefaultX = 0;
+  int32_t FDefaultY = 0;
+};
+
+// A state strip whose owner gives it its image at construction: that image,
+// not an empty one, is what a form leaves out, so a cleared or changed image
+// is stored and read back.
+class TQxOwnedPictures : public TPngPictures {
+ public:
+  TQxOwnedPictures() = default;
+  const TQxResID& ConstructedImage() const { return FConstructedImage; }
+  // Sets Image and remembers it as the value made at construction.
+  void SetConstructedImage(const TQxResID& Value);
+
+ private:
+  TQxResID FConstructedImage;
 };
 
 class TQxSkinCustomButton : public TQxSkinCustomControl {
@@ -176,9 +196,12 @@ class TQxSkinCustomButton : public TQxSkinCustomControl {
   // Pictures or Layers changed.
   void PicturesChanged(TObject* Sender);
 
+  // The face strip, for subclasses that set its image at construction.
+  TQxOwnedPictures* OwnedPictures() const { return FPictures.get(); }
+
   bool FCaptionVisible = false;
   std::unique_ptr<TFont> FHotFont;
-  std::unique_ptr<TPngPictures> FPictures;
+  std::unique_ptr<TQxOwnedPictures> FPictures;
   bool FMouseIn = false;
   bool FMouseDown = false;
   bool FDown = false;

@@ -1,6 +1,8 @@
 // The published properties of the buttons and toggles. Every declared default
-// is the value a new instance has; strip objects, offsets and Down are always
-// stored, as are image IDs and captions that are set at construction.
+// is the value a new instance has. Values an instance is made with that its
+// class cannot declare (a strip's image, an offset, a box's image ID, the
+// switch's captions) are left out of a form exactly when they still hold
+// them, so any other value, empty included, is stored and read back.
 #include "controls/buttons/uQxButtonsReg.h"
 
 #include "controls/base/uQxSkinClasses.h"
@@ -32,9 +34,16 @@ void PublishPlacement(TClassBuilder<C>& builder) {
 }
 
 void RegisterCore() {
+  // Stored whenever they differ from the values the offset was made with.
   RegisterClass<TQxBtnItemOffset>(u"TQxBtnItemOffset", u"TPersistent")
-      .Int(u"X", &TQxBtnItemOffset::X, &TQxBtnItemOffset::SetX, 0)
-      .Int(u"Y", &TQxBtnItemOffset::Y, &TQxBtnItemOffset::SetY, 0);
+      .Int(u"X", &TQxBtnItemOffset::X, &TQxBtnItemOffset::SetX)
+      .Stored([](TQxBtnItemOffset* o) { return o->X() != o->DefaultX(); })
+      .Int(u"Y", &TQxBtnItemOffset::Y, &TQxBtnItemOffset::SetY)
+      .Stored([](TQxBtnItemOffset* o) { return o->Y() != o->DefaultY(); });
+  // The image is stored whenever it differs from the one made at construction.
+  RegisterClass<TQxOwnedPictures>(u"TQxOwnedPictures", u"TPngPictures")
+      .Str(u"Image", &TPngPictures::Image, &TPngPictures::SetImage, std::nullopt)
+      .Stored([](TQxOwnedPictures* p) { return p->Image() != p->ConstructedImage(); });
 
   using B = TQxSkinCustomButton;
   RegisterClass<B>(u"TQxSkinCustomButton", u"TQxSkinCustomControl")
@@ -90,6 +99,8 @@ void RegisterButtons() {
       .Persistent(u"Animate", &A::Animate, u"TQxAnimatePicture")
       .Int(u"AnimateSpeed", &A::AnimateSpeed, &A::SetAnimateSpeed, 80);
 
+  RegisterClass<TQxURLHotFont>(u"TQxURLHotFont", u"TFont")
+      .Color(u"Color", &TFont::Color, &TFont::SetColor, clBlue);
   RegisterClass<TQxURLButton>(u"TQxURLButton", u"TQxSkinLabel")
       .Cursor(u"Cursor", &TControl::Cursor, &TControl::SetCursor, crHandPoint)
       .Font(u"FontHot", &TQxURLButton::FontHot);
@@ -100,7 +111,7 @@ void RegisterToggles() {
   RegisterClass<C>(u"TQxSkinCheckBox", u"TQxSkinCustomControl")
       .Str(u"Caption", &TControl::Caption, &TControl::SetCaption)
       .Str(u"Pictures", &C::Pictures, &C::SetPictures, std::nullopt)
-      .Stored([](C* c) { return !c->Pictures().empty(); })
+      .Stored([](C* c) { return c->Pictures() != kCheckBoxPictures; })
       .Bool(u"Checked", &C::Checked, &C::SetChecked, false)
       .Persistent(u"Light", &C::Light, u"TQxLightClass")
       .Enum(u"BiDiMode", kBiDiModeNames, &TControl::BiDiMode, &TControl::SetBiDiMode, bdLeftToRight)
@@ -111,7 +122,7 @@ void RegisterToggles() {
   RegisterClass<R>(u"TQxSkinRadioBox", u"TQxSkinCustomControl")
       .Str(u"Caption", &TControl::Caption, &TControl::SetCaption)
       .Str(u"Pictures", &R::Pictures, &R::SetPictures, std::nullopt)
-      .Stored([](R* r) { return !r->Pictures().empty(); })
+      .Stored([](R* r) { return r->Pictures() != kRadioBoxPictures; })
       .Bool(u"Checked", &R::Checked, &R::SetChecked, false)
       .Persistent(u"Light", &R::Light, u"TQxLightClass")
       .Int(u"GroupIndex", &R::GroupIndex, &R::SetGroupIndex, 0)
@@ -127,9 +138,9 @@ void RegisterToggles() {
       .Bool(u"Checked", &S::Checked, &S::SetChecked, false)
       .Bool(u"CaptionVisible", &S::CaptionVisible, &S::SetCaptionVisible, false)
       .Str(u"CaptionOFF", &S::CaptionOFF, &S::SetCaptionOFF, std::nullopt)
-      .Stored([](S* s) { return !s->CaptionOFF().empty(); })
+      .Stored([](S* s) { return s->CaptionOFF() != kSwitchCaptionOFF; })
       .Str(u"CaptionON", &S::CaptionON, &S::SetCaptionON, std::nullopt)
-      .Stored([](S* s) { return !s->CaptionON().empty(); })
+      .Stored([](S* s) { return s->CaptionON() != kSwitchCaptionON; })
       .Enum(u"CaptionAlign", kQxSwitchButtonCaptionAlignNames, &S::CaptionAlign, &S::SetCaptionAlign, sbcaLeft)
       .Enum(u"BiDiMode", kBiDiModeNames, &TControl::BiDiMode, &TControl::SetBiDiMode, bdLeftToRight)
       .Bool(u"TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true)

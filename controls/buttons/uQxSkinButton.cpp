@@ -14,9 +14,9 @@ namespace qx {
 
 TQxSkinButton::TQxSkinButton(TComponent* AOwner) : TQxSkinCustomButton(AOwner) {
   FCaptionVisible = true;
-  TPngPictures* p = Pictures();
+  TQxOwnedPictures* p = OwnedPictures();
   p->Lock();
-  p->SetImage(u"QxSkinButton");
+  p->SetConstructedImage(u"QxSkinButton");
   p->SetCount(5);
   p->SetNormal(0);
   p->SetHot(1);
@@ -60,10 +60,10 @@ void TQxSkinButton::DrawFocusFrame(TBitmap32* Bitmap32) {
 
 TQxSkinToolButton::TQxSkinToolButton(TComponent* AOwner)
     : TQxSkinCustomButton(AOwner), FLight(std::make_unique<TQxLightClass>()) {
-  TPngPictures* p = Pictures();
+  TQxOwnedPictures* p = OwnedPictures();
   p->Lock();
   p->SetActive(true);
-  p->SetImage(u"QxSkinFlatBtn");
+  p->SetConstructedImage(u"QxSkinFlatBtn");
   p->SetCount(3);
   p->SetNormal(0);
   p->SetHot(1);

@@ -109,6 +109,13 @@ class TQxSkinAnimateButton : public TQxSkinCustomButton {
   uint32_t FAnimateSpeed = 80;
 };
 
+// The hover font of a link: blue until the application says otherwise (its
+// declared colour is that blue, so a form stores any other colour).
+class TQxURLHotFont : public TFont {
+ public:
+  TQxURLHotFont() { SetColor(clBlue); }
+};
+
 // A label that looks like a hyperlink: FontHot while the mouse is over it.
 class TQxURLButton : public TQxSkinLabel {
  public:
@@ -128,7 +135,7 @@ class TQxURLButton : public TQxSkinLabel {
 
  private:
   bool FMouseIn = false;
-  std::unique_ptr<TFont> FFontHot;
+  std::unique_ptr<TQxURLHotFont> FFontHot;
 };
 
 }  // namespace qx

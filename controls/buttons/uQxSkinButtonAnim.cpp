@@ -129,8 +129,7 @@ void TQxSkinAnimateButton::DrawBody(TBitmap32* Bitmap32) {
 // ---------------------------------------------------------------------------
 // TQxURLButton
 
-TQxURLButton::TQxURLButton(TComponent* AOwner) : TQxSkinLabel(AOwner), FFontHot(std::make_unique<TFont>()) {
-  FFontHot->SetColor(clBlue);
+TQxURLButton::TQxURLButton(TComponent* AOwner) : TQxSkinLabel(AOwner), FFontHot(std::make_unique<TQxURLHotFont>()) {
   FCursor = crHandPoint;
 }
 

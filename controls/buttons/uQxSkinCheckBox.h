@@ -10,6 +10,10 @@
 
 namespace qx {
 
+// The strip images the boxes are made with.
+inline constexpr const char16_t* kCheckBoxPictures = u"QxSkinCheckBox";
+inline constexpr const char16_t* kRadioBoxPictures = u"QxSkinRadiobtn";
+
 // The classic button messages and notification codes.
 inline constexpr UINT BM_SETCHECK = 0x00F1;
 inline constexpr WORD BN_CLICKED = 0;
@@ -44,7 +48,7 @@ class TQxSkinCheckBox : public TQxSkinCustomControl {
 
  private:
   bool FChecked = false;
-  TQxResID FPictures = u"QxSkinCheckBox";
+  TQxResID FPictures = kCheckBoxPictures;
   bool FMouseInControl = false;
   std::unique_ptr<TQxLightClass> FLight;
 };

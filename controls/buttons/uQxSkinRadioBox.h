@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "controls/base/uQxSkinCtrls.h"
+#include "controls/buttons/uQxSkinCheckBox.h"
 
 namespace qx {
 
@@ -50,7 +50,7 @@ class TQxSkinRadioBox : public TQxSkinCustomControl {
  private:
   bool FChecked = false;
   bool FOldChecked = false;
-  TQxResID FPictures = u"QxSkinRadiobtn";
+  TQxResID FPictures = kRadioBoxPictures;
   bool FMouseInControl = false;
   std::unique_ptr<TQxLightClass> FLight;
   int32_t FGroupIndex = 0;

@@ -9,9 +9,9 @@ namespace qx {
 
 namespace {
 
-void SetUpStrip(TPngPictures& Strip, const char16_t* Image) {
+void SetUpStrip(TQxOwnedPictures& Strip, const char16_t* Image) {
   Strip.Lock();
-  Strip.SetImage(Image);
+  Strip.SetConstructedImage(Image);
   Strip.SetActive(true);
   Strip.SetCount(3);
   Strip.SetNormal(0);
@@ -24,8 +24,8 @@ void SetUpStrip(TPngPictures& Strip, const char16_t* Image) {
 
 TQxSkinSwitchButton::TQxSkinSwitchButton(TComponent* AOwner)
     : TQxSkinCustomControl(AOwner),
-      FImageOFF(std::make_unique<TPngPictures>()),
-      FImageON(std::make_unique<TPngPictures>()) {
+      FImageOFF(std::make_unique<TQxOwnedPictures>()),
+      FImageON(std::make_unique<TQxOwnedPictures>()) {
   FControlStyle = {csCaptureMouse, csClickEvents, csDoubleClicks};
   SetUpStrip(*FImageOFF, u"QxSkinSwitch_off");
   SetUpStrip(*FImageON, u"QxSkinSwitch_on");

@@ -6,9 +6,13 @@
 #include <functional>
 #include <memory>
 
-#include "controls/base/uQxSkinCtrls.h"
+#include "controls/base/uQxCustomButton.h"
 
 namespace qx {
+
+// The captions a switch is made with: "关闭" (off) and "开启" (on).
+inline constexpr const char16_t* kSwitchCaptionOFF = u"\u5173\u95ED";
+inline constexpr const char16_t* kSwitchCaptionON = u"\u5F00\u542F";
 
 // (Sender, Bmp32): application drawing over the switch's buffer.
 using TSWBCustomDraw = std::function<void(TObject* Sender, TBitmap32* Bmp32)>;
@@ -56,13 +60,13 @@ class TQxSkinSwitchButton : public TQxSkinCustomControl {
   bool FMouseDown = false;
 
  private:
-  std::unique_ptr<TPngPictures> FImageOFF;
-  std::unique_ptr<TPngPictures> FImageON;
+  std::unique_ptr<TQxOwnedPictures> FImageOFF;
+  std::unique_ptr<TQxOwnedPictures> FImageON;
   bool FChecked = false;
   bool FCanFocused = true;
   bool FCaptionVisible = false;
-  String FCaptionOFF = u"\u5173\u95ED";  // 关闭
-  String FCaptionON = u"\u5F00\u542F";   // 开启
+  String FCaptionOFF = kSwitchCaptionOFF;
+  String FCaptionON = kSwitchCaptionON;
   TQxSwitchButtonCaptionAlign FCaptionAlign = sbcaLeft;
 };
 

@@ -82,5 +82,46 @@ TEST_F(ButtonForms, TogglesSampleCarriesItsPropertiesAndStreamsBackUnchanged) {
   EXPECT_EQ(sound->CaptionOFF(), u"\u5173\u95ED") << "the constructed caption is stored and read back";
 }
 
+// Values set back to what the class declares (or to empty) differ from what
+// the controls are made with: they are stored and read back, not lost.
+TEST_F(ButtonForms, ValuesUnlikeTheConstructedOnesStreamBack) {
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetName(u"Form1");
+  auto* button = new TQxSkinButton(form.get());
+  button->SetName(u"Button1");
+  button->SetParent(form.get());
+  TQxBtnItemOffset zero(nullptr, 0, 0);
+  button->SetDropdownMenuOffset(&zero);
+  button->Pictures()->SetImage(u"");
+  auto* link = new TQxURLButton(form.get());
+  link->SetName(u"Link1");
+  link->SetParent(form.get());
+  link->FontHot()->SetColor(clWindowText);
+  auto* box = new TQxSkinCheckBox(form.get());
+  box->SetName(u"Box1");
+  box->SetParent(form.get());
+  box->SetPictures(u"");
+  auto* sw = new TQxSkinSwitchButton(form.get());
+  sw->SetName(u"Switch1");
+  sw->SetParent(form.get());
+  sw->SetCaptionOFF(u"");
+  sw->ImageON()->SetImage(u"QxSkinSwitch_off");
+
+  const String text = ComponentToObjectText(form.get());
+  auto again = std::make_unique<TForm>(nullptr);
+  ObjectTextToComponent(text, again.get());
+  auto* button2 = Find<TQxSkinButton>(again.get(), u"Button1");
+  EXPECT_EQ(button2->DropdownMenuOffset()->X(), 0);
+  EXPECT_EQ(button2->DropdownMenuOffset()->Y(), 0);
+  EXPECT_EQ(button2->Pictures()->Image(), u"");
+  EXPECT_EQ(Find<TQxURLButton>(again.get(), u"Link1")->FontHot()->Color(), clWindowText);
+  EXPECT_EQ(Find<TQxSkinCheckBox>(again.get(), u"Box1")->Pictures(), u"");
+  auto* sw2 = Find<TQxSkinSwitchButton>(again.get(), u"Switch1");
+  EXPECT_EQ(sw2->CaptionOFF(), u"");
+  EXPECT_EQ(sw2->CaptionON(), u"\u5F00\u542F");
+  EXPECT_EQ(sw2->ImageON()->Image(), u"QxSkinSwitch_off");
+  EXPECT_EQ(sw2->ImageOFF()->Image(), u"QxSkinSwitch_off");
+}
+
 }  // namespace
 }  // namespace qx::test
