@@ -1,17 +1,22 @@
 // qxform: loads a form from object text with every registered class and
 // renders it to PNG (headless), writes it back as object text, or shows it.
 //
-//   qxform render FORM.txt OUT.png [--size WxH]
+//   qxform render FORM.txt OUT.png [--size WxH] [--repeat N]
+//       (--repeat: paints the whole form N times and prints the median time of one paint)
 //   qxform roundtrip FORM.txt
 //   qxform show FORM.txt
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "controls/base/uQxSkinClasses.h"
 #include "platform/gfx/PngCodec.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ObjectText.h"
@@ -29,7 +34,7 @@ constexpr int kMaxRenderSide = 16384;
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: qxform render FORM.txt OUT.png [--size WxH]\n"
+               "usage: qxform render FORM.txt OUT.png [--size WxH] [--repeat N]\n"
                "       qxform roundtrip FORM.txt\n"
                "       qxform show FORM.txt\n");
 }
@@ -109,6 +114,27 @@ void RenderToPng(TForm* form, const std::string& out, int width, int height) {
   SavePngToFile(image, FromUtf8(out));
 }
 
+// Marks every control of the form for a full repaint (buffered controls
+// redraw their buffers too).
+void InvalidateAll(TControl* control) {
+  control->Invalidate();
+  if (auto* parent = dynamic_cast<TWinControl*>(control))
+    for (int i = 0; i < parent->ControlCount(); ++i) InvalidateAll(parent->Controls(i));
+}
+
+// Paints the shown form `times` times; the median time of one paint in milliseconds.
+double MedianPaintMs(TForm* form, int times) {
+  std::vector<double> ms;
+  for (int i = 0; i < times; ++i) {
+    InvalidateAll(form);
+    const auto start = std::chrono::steady_clock::now();
+    Headless().ProcessMessages();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
 std::string WriteBack(const TLoadedForm& loaded) {
   String text = ComponentToObjectText(loaded.Form);
   size_t start = 0, length = 0;
@@ -127,6 +153,7 @@ int main(int argc, char** argv) {
   std::string file = argv[2];
   std::string out;
   int width = 0, height = 0;
+  int repeat = 0;
   if (command == "render") {
     if (argc < 4) {
       Usage();
@@ -135,6 +162,11 @@ int main(int argc, char** argv) {
     out = argv[3];
     for (int i = 4; i < argc; ++i) {
       if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc && ParseSize(argv[i + 1], width, height)) {
+        ++i;
+        continue;
+      }
+      if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc && std::sscanf(argv[i + 1], "%d", &repeat) == 1 &&
+          repeat > 0 && repeat <= 100000) {
         ++i;
         continue;
       }
@@ -151,6 +183,7 @@ int main(int argc, char** argv) {
   if (headless) setenv("QX_BACKEND", "headless", 1);
 
   RegisterVisualClasses();
+  RegisterSkinClasses();
   TLoadedForm loaded;
   try {
     loaded = LoadForm(file);
@@ -170,6 +203,8 @@ int main(int argc, char** argv) {
         std::printf("%s\n", out.c_str());
       }
       RenderToPng(loaded.Form, out, width, height);
+      if (repeat > 0)
+        std::printf("median full paint: %.3f ms (%d paints)\n", MedianPaintMs(loaded.Form, repeat), repeat);
     } else {
       Application->SetMainForm(loaded.Form);
       Application->Run();
