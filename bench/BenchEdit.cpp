@@ -14,7 +14,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/StdReg.h"
 #include "platform/win/Clipboard.h"
-#include "platform/win/backends/headless/HeadlessScreen.h"
+#include "platform/win/HeadlessDriver.h"
 
 namespace qx {
 namespace {

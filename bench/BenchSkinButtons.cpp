@@ -15,7 +15,7 @@
 #include "controls/base/uQxSkinPanel.h"
 #include "controls/buttons/uQxSkinButton.h"
 #include "platform/vcl/Forms.h"
-#include "platform/win/backends/headless/HeadlessScreen.h"
+#include "platform/win/HeadlessDriver.h"
 
 using namespace qx;
 

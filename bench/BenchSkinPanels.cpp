@@ -14,7 +14,7 @@
 #include "controls/base/uQxSkinPanel.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
-#include "platform/win/backends/headless/HeadlessScreen.h"
+#include "platform/win/HeadlessDriver.h"
 
 using namespace qx;
 

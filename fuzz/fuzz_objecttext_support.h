@@ -13,7 +13,7 @@
 #include "platform/vcl/ObjectText.h"
 #include "platform/vcl/ObjectTextParser.h"
 #include "platform/vcl/StdReg.h"
-#include "platform/win/backends/headless/HeadlessScreen.h"
+#include "platform/win/HeadlessDriver.h"
 #include "tests/vcl/CoreTestClasses.h"
 
 namespace qx::fuzz {

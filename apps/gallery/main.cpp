@@ -18,7 +18,7 @@
 #include "GalleryForm.h"
 #include "controls/base/uQxSkinClasses.h"
 #include "platform/gfx/PngCodec.h"
-#include "platform/win/backends/headless/HeadlessScreen.h"
+#include "platform/win/HeadlessDriver.h"
 
 using namespace qx;
 using namespace qx::gallery;

@@ -6,7 +6,7 @@
 
 #include "vcl/VclTestSupport.h"
 #include "foundation/uQxAE.h"
-#include "platform/win/backends/headless/HeadlessScreen.h"
+#include "platform/win/HeadlessDriver.h"
 
 namespace qx {
 namespace {

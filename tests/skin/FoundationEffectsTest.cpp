@@ -10,7 +10,7 @@
 #include "foundation/uQxGR32Lib.h"
 #include "platform/gfx/ImageLoader.h"
 #include "platform/win/Gdi.h"
-#include "platform/win/backends/headless/HeadlessScreen.h"
+#include "platform/win/HeadlessDriver.h"
 #include "vcl/VclTestSupport.h"
 
 namespace qx {

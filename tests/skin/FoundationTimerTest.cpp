@@ -7,7 +7,7 @@
 #include "vcl/VclTestSupport.h"
 #include "foundation/uQxSimpleTimer.h"
 #include "foundation/uSimpleTimer.h"
-#include "platform/win/backends/headless/HeadlessScreen.h"
+#include "platform/win/HeadlessDriver.h"
 
 namespace qx {
 namespace {
