@@ -69,14 +69,5 @@ cmp -s "$dir/pasted.txt" "$dir/paste.txt" ||
   diagnose "e2eform pasted $(stat -c %s "$dir/pasted.txt") bytes, not the $(stat -c %s "$dir/paste.txt") xclip held"
 
 # The program still answers: the window manager's close ends it.
-xdotool windowactivate --sync "$win" 2>/dev/null || true
-xdotool key alt+F4
-for _ in $(seq 1 100); do
-  kill -0 "$app" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app" 2>/dev/null && diagnose "e2eform did not end after the close request"
-status=0
-wait "$app" || status=$?
-[ "$status" = 0 ] || diagnose "e2eform exited with status $status"
+qx_close_window "$win" "$app" || diagnose "e2eform $QX_CLOSE_ERROR"
 echo "e2e: clipboard_big_test passed"

@@ -91,16 +91,7 @@ moved() { read -r nx ny _ _ < <(qx_window_geometry "$win"); [ "$nx" -gt $((x + 5
 qx_wait_for moved || diagnose "dragging the caption bar did not move the window (still at $(qx_window_geometry "$win"))"
 
 # (e) The window manager's close ends the program, which prints the edit's last text.
-xdotool windowactivate --sync "$win" 2>/dev/null || true
-xdotool key alt+F4
-for _ in $(seq 1 100); do
-  kill -0 "$app" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app" 2>/dev/null && diagnose "e2eform did not end after the close request"
-status=0
-wait "$app" || status=$?
-[ "$status" = 0 ] || diagnose "e2eform exited with status $status"
+qx_close_window "$win" "$app" || diagnose "e2eform $QX_CLOSE_ERROR"
 grep -qx 'EDIT=pastedpasted' "$dir/e2eform.out" ||
   diagnose "e2eform printed '$(cat "$dir/e2eform.out")', expected EDIT=pastedpasted"
 
@@ -125,14 +116,5 @@ QX_BACKEND=x11 ASAN_OPTIONS=detect_leaks=0 "$qxform" show "$dir/form.txt" >"$dir
 shown=$!
 QX_E2E_PIDS+=("$shown")
 fwin=$(qx_find_window "QxSkin file form") || { cat "$dir/qxform.log" >&2; qx_fail "qxform's window did not appear"; }
-xdotool windowactivate --sync "$fwin" 2>/dev/null || true
-xdotool key alt+F4
-for _ in $(seq 1 100); do
-  kill -0 "$shown" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$shown" 2>/dev/null && qx_fail "qxform did not end after the close request"
-status=0
-wait "$shown" || status=$?
-[ "$status" = 0 ] || { cat "$dir/qxform.log" >&2; qx_fail "qxform exited with status $status"; }
+qx_close_window "$fwin" "$shown" || { cat "$dir/qxform.log" >&2; qx_fail "qxform $QX_CLOSE_ERROR"; }
 echo "e2e: e2e_form_test passed"

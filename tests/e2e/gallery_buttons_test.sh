@@ -103,14 +103,5 @@ xdotool key space
 wait_for_client_pixel $((kx + 8)) $((ky + 8)) "$unchecked" "the unchecked box after a second space"
 
 # (c) The window manager's close ends the gallery.
-xdotool windowactivate --sync "$win" 2>/dev/null || true
-xdotool key alt+F4
-for _ in $(seq 1 100); do
-  kill -0 "$app" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app" 2>/dev/null && diagnose "the gallery did not end after the close request"
-status=0
-wait "$app" || status=$?
-[ "$status" = 0 ] || diagnose "the gallery exited with status $status"
+qx_close_window "$win" "$app" || diagnose "the gallery $QX_CLOSE_ERROR"
 echo "e2e: gallery_buttons_test passed"

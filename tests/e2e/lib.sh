@@ -170,3 +170,27 @@ qx_expect_pixel() {
     fi
   done
 }
+
+# Sends the window manager's close to window $1 and waits up to ten seconds for
+# process $2 (a child of this shell) to end. Succeeds when it ended with status
+# 0; otherwise fails with the reason in QX_CLOSE_ERROR.
+QX_CLOSE_ERROR=""
+qx_close_window() {
+  local win=$1 pid=$2 status=0
+  QX_CLOSE_ERROR=""
+  xdotool windowactivate --sync "$win" 2>/dev/null || true
+  xdotool key alt+F4
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    QX_CLOSE_ERROR="did not end after the close request"
+    return 1
+  fi
+  wait "$pid" || status=$?
+  if [ "$status" != 0 ]; then
+    QX_CLOSE_ERROR="exited with status $status"
+    return 1
+  fi
+}

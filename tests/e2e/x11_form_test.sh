@@ -91,14 +91,5 @@ done
 [ "$changed" = yes ] || qx_fail "typing into the edit drew nothing (darkest red before $before, after $after)"
 
 # The window manager's close request ends the program.
-xdotool windowactivate --sync "$win" 2>/dev/null || true
-xdotool key alt+F4
-for _ in $(seq 1 100); do
-  kill -0 "$app" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app" 2>/dev/null && qx_fail "the program did not end after the close request"
-status=0
-wait "$app" || status=$?
-[ "$status" = 0 ] || { cat "$dir/qxform.log" >&2; qx_fail "qxform exited with status $status"; }
+qx_close_window "$win" "$app" || { cat "$dir/qxform.log" >&2; qx_fail "the program $QX_CLOSE_ERROR"; }
 echo "e2e: x11_form_test passed"
