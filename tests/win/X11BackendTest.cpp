@@ -64,7 +64,8 @@ class X11BackendTest : public ::testing::Test {
   }
 
   // Pumps the back end until `done` holds, at most `rounds` short waits.
-  bool PumpUntil(const std::function<bool()>& done, int rounds = 300) {
+  // Up to twenty seconds: the server or a peer on a busy machine can be slow to answer.
+  bool PumpUntil(const std::function<bool()>& done, int rounds = 2000) {
     for (int i = 0; i < rounds; ++i) {
       XSync(Peer, False);
       Backend->WaitForEvents(10);

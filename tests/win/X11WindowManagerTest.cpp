@@ -85,7 +85,8 @@ class X11WindowManagerTest : public ::testing::Test {
   }
   std::vector<long> RootProperty(const char* name) { return Property(DefaultRootWindow(Peer), name); }
 
-  bool PumpUntil(const std::function<bool()>& done, int rounds = 400) {
+  // Up to twenty seconds: a window manager on a busy machine can be slow to answer.
+  bool PumpUntil(const std::function<bool()>& done, int rounds = 2000) {
     for (int i = 0; i < rounds; ++i) {
       XSync(Peer, False);
       Backend->WaitForEvents(10);
