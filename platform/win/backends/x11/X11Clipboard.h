@@ -42,8 +42,9 @@ class TX11Clipboard {
 
   void SetText(const std::string& utf8);
   // The clipboard's text as UTF-8; false when there is none or the owner did
-  // not answer within `timeoutMs` (each piece of a large text gets that long).
-  bool GetText(std::string& utf8, int timeoutMs = 1000);
+  // not answer within `timeoutMs` (each piece of a large text gets that long;
+  // an owner busy serving a large text on a loaded machine may need seconds).
+  bool GetText(std::string& utf8, int timeoutMs = 5000);
 
   // Answers a request for our selection; returns whether the event was one.
   bool HandleRequest(const XSelectionRequestEvent& request);
