@@ -28,56 +28,56 @@ namespace {
 
 // --- what the registry says about each class that can be made
 
-struct TPropSpec {
+struct TPropEntry {
   String Path;  // "Left", "Font.Style", "Lines" (strings), "Items" (collection)
   const TPropInfo* Info = nullptr;
   enum TShape { Plain, Strings, Collection } Shape = Plain;
-  std::vector<TPropSpec> ItemProps;  // a collection's item properties
+  std::vector<TPropEntry> ItemProps;  // a collection's item properties
 };
 
-struct TClassSpec {
+struct TClassEntry {
   String Name;
   bool IsMenu = false;
   bool IsMenuItem = false;
-  std::vector<TPropSpec> Props;
+  std::vector<TPropEntry> Props;
 };
 
-void CollectProps(TObject* instance, TClass cls, const String& prefix, int depth, std::vector<TPropSpec>& out) {
+void CollectProps(TObject* instance, TClass cls, const String& prefix, int depth, std::vector<TPropEntry>& out) {
   if (!cls || depth > 2) return;
   for (const TPropInfo* p : cls->Properties()) {
     if (p->Kind != TPropKind::Class) {
-      if (p->Writable()) out.push_back({prefix + p->Name, p, TPropSpec::Plain, {}});
+      if (p->Writable()) out.push_back({prefix + p->Name, p, TPropEntry::Plain, {}});
       continue;
     }
     TObject* nested = instance ? p->GetObject(instance) : nullptr;
     if (dynamic_cast<TStrings*>(nested)) {
-      out.push_back({prefix + p->Name, p, TPropSpec::Strings, {}});
+      out.push_back({prefix + p->Name, p, TPropEntry::Strings, {}});
     } else if (auto* collection = dynamic_cast<TCollection*>(nested)) {
-      TPropSpec spec{prefix + p->Name, p, TPropSpec::Collection, {}};
+      TPropEntry entry{prefix + p->Name, p, TPropEntry::Collection, {}};
       if (TCollectionItem* item = collection->Add()) {
-        CollectProps(item, item->ClassType(), String(), depth + 1, spec.ItemProps);
+        CollectProps(item, item->ClassType(), String(), depth + 1, entry.ItemProps);
         delete item;
       }
-      out.push_back(std::move(spec));
+      out.push_back(std::move(entry));
     } else if (nested) {
       CollectProps(nested, nested->ClassType(), prefix + p->Name + u".", depth + 1, out);
     }
   }
 }
 
-const std::vector<TClassSpec>& Classes() {
-  static const std::vector<TClassSpec> classes = [] {
+const std::vector<TClassEntry>& Classes() {
+  static const std::vector<TClassEntry> classes = [] {
     Env();
-    std::vector<TClassSpec> list;
+    std::vector<TClassEntry> list;
     for (TClass cls : RegisteredClasses()) {
       if (!cls->CreateComponent) continue;
       std::unique_ptr<TComponent> prototype(cls->CreateComponent(nullptr));
-      TClassSpec spec;
-      spec.Name = cls->Name;
-      spec.IsMenu = cls->InheritsFrom(u"TMenu");
-      spec.IsMenuItem = cls->InheritsFrom(u"TMenuItem");
-      CollectProps(prototype.get(), cls, String(), 0, spec.Props);
-      list.push_back(std::move(spec));
+      TClassEntry entry;
+      entry.Name = cls->Name;
+      entry.IsMenu = cls->InheritsFrom(u"TMenu");
+      entry.IsMenuItem = cls->InheritsFrom(u"TMenuItem");
+      CollectProps(prototype.get(), cls, String(), 0, entry.Props);
+      list.push_back(std::move(entry));
     }
     return list;
   }();
@@ -92,7 +92,7 @@ class TTreeText {
 
   // "object Root: TClass ... end" with a random tree below.
   String Ancestor() {
-    const TClassSpec& root = PickClass(nullptr);
+    const TClassEntry& root = PickClass(nullptr);
     FRootClass = root.Name;
     FNames.push_back(u"Root");
     String text = u"object Root: " + root.Name + u"\n";
@@ -102,7 +102,7 @@ class TTreeText {
 
   // "inherited Root: TClass" with blocks that update, move and add objects.
   String Descendant() {
-    const TClassSpec* root = Find(FRootClass);
+    const TClassEntry* root = Find(FRootClass);
     String text = (FIn.ConsumeIntegralInRange(0, 9) == 0 ? u"object Root: " : u"inherited Root: ") + FRootClass + u"\n";
     FInherited = true;
     if (root) Body(*root, 1, text);
@@ -113,23 +113,23 @@ class TTreeText {
   static constexpr int kMaxObjects = 48;
   static constexpr int kMaxDepth = 12;
 
-  const TClassSpec* Find(const String& name) const {
-    for (const TClassSpec& c : Classes())
+  const TClassEntry* Find(const String& name) const {
+    for (const TClassEntry& c : Classes())
       if (c.Name == name) return &c;
     return nullptr;
   }
 
-  const TClassSpec& PickClass(const TClassSpec* parent) {
+  const TClassEntry& PickClass(const TClassEntry* parent) {
     const auto& all = Classes();
     // Menus mostly hold items, as they do in real forms.
     if (parent && (parent->IsMenu || parent->IsMenuItem) && FIn.ConsumeBool())
-      if (const TClassSpec* item = Find(u"TMenuItem")) return *item;
+      if (const TClassEntry* item = Find(u"TMenuItem")) return *item;
     return all[FIn.ConsumeIntegralInRange<size_t>(0, all.size() - 1)];
   }
 
   static String Indent(int depth) { return String(size_t(depth) * 2, u' '); }
 
-  void Body(const TClassSpec& cls, int depth, String& text) {
+  void Body(const TClassEntry& cls, int depth, String& text) {
     int props = FIn.ConsumeIntegralInRange(0, 6);
     for (int i = 0; i < props && !cls.Props.empty(); ++i)
       Property(cls.Props[FIn.ConsumeIntegralInRange<size_t>(0, cls.Props.size() - 1)], depth, text);
@@ -137,19 +137,19 @@ class TTreeText {
     for (int i = 0; i < children && FObjects < kMaxObjects && FIn.remaining_bytes() > 0; ++i) Child(cls, depth, text);
   }
 
-  void Child(const TClassSpec& parent, int depth, String& text) {
+  void Child(const TClassEntry& parent, int depth, String& text) {
     ++FObjects;
     const String pad = Indent(depth);
     // An inherited block names an object of the first text, anywhere in the tree.
     if (FInherited && FAncestorNames > 1 && FIn.ConsumeBool()) {
       const String& name = FNames[FIn.ConsumeIntegralInRange<size_t>(1, FAncestorNames - 1)];
-      const TClassSpec* cls = Find(FClassOf[name]);
+      const TClassEntry* cls = Find(FClassOf[name]);
       text += pad + u"inherited " + name + u": " + FClassOf[name] + u"\n";
       if (cls) Body(*cls, depth + 1, text);
       text += pad + u"end\n";
       return;
     }
-    const TClassSpec& cls = PickClass(&parent);
+    const TClassEntry& cls = PickClass(&parent);
     String name = u"C" + IntToStr(int(FNames.size()));
     switch (FIn.ConsumeIntegralInRange(0, 15)) {
       case 0: name.clear(); break;                                        // no name
@@ -167,17 +167,17 @@ class TTreeText {
     text += pad + u"end\n";
   }
 
-  void Property(const TPropSpec& p, int depth, String& text) {
+  void Property(const TPropEntry& p, int depth, String& text) {
     const String pad = Indent(depth);
     switch (p.Shape) {
-      case TPropSpec::Strings: {
+      case TPropEntry::Strings: {
         text += pad + p.Path + u".Strings = (\n";
         int n = FIn.ConsumeIntegralInRange(0, 4);
         for (int i = 0; i < n; ++i) text += pad + u"  " + StringValue() + u"\n";
         text += pad + u"  )\n";
         return;
       }
-      case TPropSpec::Collection: {
+      case TPropEntry::Collection: {
         text += pad + p.Path + u" = <";
         int n = FIn.ConsumeIntegralInRange(0, 3);
         for (int i = 0; i < n; ++i) {
@@ -190,7 +190,7 @@ class TTreeText {
         text += u">\n";
         return;
       }
-      case TPropSpec::Plain:
+      case TPropEntry::Plain:
         text += pad + p.Path + u" = " + Value(*p.Info) + u"\n";
         return;
     }
@@ -342,10 +342,10 @@ void WriteDictionary(const char* path) {
       for (const String& e : p->EnumNames) words.insert(e);
     }
   }
-  for (const TClassSpec& c : Classes())
-    for (const TPropSpec& p : c.Props) {
+  for (const TClassEntry& c : Classes())
+    for (const TPropEntry& p : c.Props) {
       words.insert(p.Path);
-      for (const TPropSpec& i : p.ItemProps) words.insert(i.Path);
+      for (const TPropEntry& i : p.ItemProps) words.insert(i.Path);
     }
   GetColorValues([&](const String& n) { words.insert(n); });
   GetCursorValues([&](const String& n) { words.insert(n); });

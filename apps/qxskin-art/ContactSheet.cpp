@@ -136,7 +136,7 @@ void Enlarged(TBitmap32& dst, const TBitmap32& src, int x, int y, int scale) {
   src.DrawTo(dst, {x, y, x + src.Width() * scale, y + src.Height() * scale}, src.BoundsRect());
 }
 
-// --- part 1: every image at 3x on a light and a dark ground
+// --- first half: every image at 3x on a light and a dark ground
 int DrawCatalogue(TBitmap32& sheet, const TSet& set, int width) {
   constexpr int scale = 3, pad = 14;
   int x = pad, y = pad, rowH = 0;
@@ -161,7 +161,7 @@ int DrawCatalogue(TBitmap32& sheet, const TSet& set, int width) {
   return y + rowH + pad;
 }
 
-// --- part 2: the images in use, drawn at 1x then enlarged
+// --- second half: the images in use, drawn at 1x then enlarged
 void DrawInUse(TBitmap32& s, const TSet& set) {
   using namespace palette;
   s.Clear(LightGround);
