@@ -25,33 +25,8 @@ constexpr uint32_t kBiBitfields = 3;
 constexpr uint32_t kBiAlphaBitfields = 6;
 
 [[noreturn]] void Fail(const std::string& what) { throw EImageError("BMP data is damaged: " + what); }
-[[noreturn]] void Truncated() { throw EImageError("BMP data is truncated"); }
 
-// Little-endian reads that refuse to look past the end of the data.
-class ByteView {
- public:
-  ByteView(const uint8_t* data, size_t size) : FData(data), FSize(size) {}
-  size_t Size() const { return FSize; }
-  bool Has(uint64_t offset, uint64_t count) const { return offset <= FSize && count <= FSize - offset; }
-  const uint8_t* At(uint64_t offset, uint64_t count) const {
-    if (!Has(offset, count)) Truncated();
-    return FData + offset;
-  }
-  uint8_t U8(uint64_t offset) const { return *At(offset, 1); }
-  uint16_t U16(uint64_t offset) const {
-    const uint8_t* p = At(offset, 2);
-    return uint16_t(p[0] | (p[1] << 8));
-  }
-  uint32_t U32(uint64_t offset) const {
-    const uint8_t* p = At(offset, 4);
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-  }
-  int32_t I32(uint64_t offset) const { return static_cast<int32_t>(U32(offset)); }
-
- private:
-  const uint8_t* FData;
-  size_t FSize;
-};
+using ByteView = detail::TByteView;
 
 // One channel of a colour mask: where its bits are and how to widen them to 8 bits.
 struct MaskChannel {
@@ -331,7 +306,7 @@ uint32_t HeaderSizeFor(int bitsPerPixel) { return bitsPerPixel == 32 ? kV4Header
 bool IsBmpData(const uint8_t* data, size_t size) { return data && size >= 2 && data[0] == 'B' && data[1] == 'M'; }
 
 TBmpInfo LoadBmpFromMemory(const uint8_t* data, size_t size, TBitmap32& bitmap) {
-  const ByteView in(data, data ? size : 0);
+  const ByteView in(data, size, "BMP");
   Header h = ReadHeader(in);
   detail::TDecodedImage image;
   if (h.Info.Compression == kBiRle8 || h.Info.Compression == kBiRle4) {

@@ -29,6 +29,8 @@ void SetImageSizeLimits(const TImageSizeLimits& limits) { gLimits = limits; }
 
 namespace detail {
 
+void TByteView::Truncated() const { throw EImageError(std::string(FFormat) + " data is truncated"); }
+
 void TDecodedImage::Allocate(const char* format, int64_t width, int64_t height) {
   CheckImageSize(format, width, height);
   try {

@@ -29,6 +29,39 @@ void SetImageSizeLimits(const TImageSizeLimits& limits);
 
 namespace detail {
 
+// Little-endian reads over a file's bytes that refuse to look past their end:
+// a read beyond it throws EImageError("<format> data is truncated").
+class TByteView {
+ public:
+  TByteView(const uint8_t* data, size_t size, const char* format)
+      : FData(data), FSize(data ? size : 0), FFormat(format) {}
+  size_t Size() const { return FSize; }
+  const uint8_t* Data() const { return FData; }
+  bool Has(uint64_t offset, uint64_t count) const { return offset <= FSize && count <= FSize - offset; }
+  const uint8_t* At(uint64_t offset, uint64_t count) const {
+    if (!Has(offset, count)) Truncated();
+    return FData + offset;
+  }
+  uint8_t U8(uint64_t offset) const { return *At(offset, 1); }
+  uint16_t U16(uint64_t offset) const {
+    const uint8_t* p = At(offset, 2);
+    return uint16_t(p[0] | (p[1] << 8));
+  }
+  uint32_t U32(uint64_t offset) const {
+    const uint8_t* p = At(offset, 4);
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+  }
+  int32_t I32(uint64_t offset) const { return static_cast<int32_t>(U32(offset)); }
+  TByteView Sub(uint64_t offset, uint64_t count) const { return TByteView(At(offset, count), size_t(count), FFormat); }
+
+ private:
+  [[noreturn]] void Truncated() const;
+
+  const uint8_t* FData;
+  size_t FSize;
+  const char* FFormat;
+};
+
 // Pixels of a decoded image, rows top to bottom. A decoder fills one and hands
 // it over to the caller's bitmap at the end, so a failed load leaves that
 // bitmap as it was and a successful one holds the pixels only once.

@@ -20,33 +20,7 @@ constexpr uint32_t kInfoHeaderSize = 40;
 [[noreturn]] void Truncated() { throw EImageError("ICO data is truncated"); }
 [[noreturn]] void Unsupported(const std::string& what) { throw EImageError("Unsupported ICO format: " + what); }
 
-// Little-endian reads that refuse to look past the end of the data.
-class ByteView {
- public:
-  ByteView(const uint8_t* data, size_t size) : FData(data), FSize(data ? size : 0) {}
-  size_t Size() const { return FSize; }
-  bool Has(uint64_t offset, uint64_t count) const { return offset <= FSize && count <= FSize - offset; }
-  const uint8_t* At(uint64_t offset, uint64_t count) const {
-    if (!Has(offset, count)) Truncated();
-    return FData + offset;
-  }
-  uint8_t U8(uint64_t offset) const { return *At(offset, 1); }
-  uint16_t U16(uint64_t offset) const {
-    const uint8_t* p = At(offset, 2);
-    return uint16_t(p[0] | (p[1] << 8));
-  }
-  uint32_t U32(uint64_t offset) const {
-    const uint8_t* p = At(offset, 4);
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-  }
-  int32_t I32(uint64_t offset) const { return static_cast<int32_t>(U32(offset)); }
-  ByteView Sub(uint64_t offset, uint64_t count) const { return ByteView(At(offset, count), size_t(count)); }
-  const uint8_t* Data() const { return FData; }
-
- private:
-  const uint8_t* FData;
-  size_t FSize;
-};
+using ByteView = detail::TByteView;
 
 struct DirEntry {
   uint16_t Planes = 0;    // cursor: hot spot x
@@ -247,7 +221,7 @@ bool IsIcoData(const uint8_t* data, size_t size) {
 }
 
 TIcoFile LoadIcoFromMemory(const uint8_t* data, size_t size) {
-  const ByteView in(data, size);
+  const ByteView in(data, size, "ICO");
   if (in.Size() < kDirHeaderSize) Truncated();
   const uint16_t type = in.U16(2);
   if (in.U16(0) != 0 || (type != 1 && type != 2)) throw EImageError("Not an icon or cursor file (the header is wrong)");
