@@ -118,6 +118,10 @@ class X11WindowManagerTest : public ::testing::Test {
       XGetWindowAttributes(Peer, Xid(id), &attrs);
       return attrs.map_state == IsViewable;
     }));
+    // A managed window is only ready for requests once the manager has taken it.
+    if (kind == TNativeWindowKind::Normal) {
+      ASSERT_TRUE(PumpUntil([&] { return !Property(Xid(id), "WM_STATE").empty(); }));
+    }
   }
 
   TPoint ScreenOrigin(Window window) {
