@@ -6,6 +6,7 @@
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
+#include "platform/win/WidgetPainter.h"
 
 namespace qx {
 
@@ -110,27 +111,7 @@ void FillColor(HDC dc, const TRect& r, TColor color) {
 }
 
 void Frame3D(HDC dc, TRect& r, TColor topColor, TColor bottomColor, int width) {
-  // Past half the smaller side every ring is empty: a huge width costs no more.
-  width = std::clamp(width, 0, std::max(0, (std::min(r.Width(), r.Height()) + 1) / 2));
-  HPEN top = CreatePen(PS_SOLID, 1, ColorRefOf(topColor));
-  HPEN bottom = CreatePen(PS_SOLID, 1, ColorRefOf(bottomColor));
-  int saved = SaveDC(dc);
-  for (int i = 0; i < width; ++i) {
-    --r.Bottom;
-    --r.Right;
-    SelectObject(dc, top);
-    MoveToEx(dc, r.Left, r.Bottom, nullptr);
-    LineTo(dc, r.Left, r.Top);
-    LineTo(dc, r.Right, r.Top);
-    SelectObject(dc, bottom);
-    LineTo(dc, r.Right, r.Bottom);
-    LineTo(dc, r.Left - 1, r.Bottom);
-    ++r.Left;
-    ++r.Top;
-  }
-  RestoreDC(dc, saved);
-  DeleteObject(top);
-  DeleteObject(bottom);
+  DrawFrame3D(dc, r, ColorRefOf(topColor), ColorRefOf(bottomColor), width);
 }
 
 // --- TMargins, TSizeConstraints

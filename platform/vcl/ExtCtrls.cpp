@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/vcl/Forms.h"
+#include "platform/win/WidgetPainter.h"
 
 namespace qx {
 
@@ -83,10 +84,11 @@ void TCustomPanel::Paint() {
   TRect r = ClientRect();
   auto bevel = [&](TBevelCut cut) {
     if (cut == bvNone) return;
-    TColor top = cut == bvLowered ? clBtnShadow : clBtnHighlight;
-    TColor bottom = cut == bvLowered ? clBtnHighlight : clBtnShadow;
-    if (cut == bvSpace) top = bottom = FColor;
-    Frame3D(dc, r, top, bottom, FBevelWidth);
+    if (cut == bvSpace)
+      Frame3D(dc, r, FColor, FColor, FBevelWidth);
+    else
+      r = WidgetPainter().DrawPart(dc, cut == bvLowered ? TWidgetPart::BevelLowered : TWidgetPart::BevelRaised, r,
+                                   wstNormal, FBevelWidth);
   };
   FillColor(dc, r, FColor);
   bevel(FBevelOuter);

@@ -7,6 +7,7 @@
 
 #include "platform/vcl/Forms.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/WidgetPainter.h"
 
 namespace qx {
 
@@ -249,9 +250,7 @@ void TCustomEdit::Paint() {
   HDC dc = c->Handle();
   TRect r = ClientRect();
   FillColor(dc, r, FEnabled ? FColor : clBtnFace);
-  TRect frame = r;
-  Frame3D(dc, frame, clBtnShadow, clBtnHighlight, 1);
-  Frame3D(dc, frame, cl3DDkShadow, cl3DLight, 1);
+  TRect frame = WidgetPainter().DrawPart(dc, TWidgetPart::EditFrame, r, FEnabled ? wstNormal : wstDisabled);
   int saved = SaveDC(dc);
   IntersectClipRect(dc, frame.Left, frame.Top, frame.Right, frame.Bottom);
   SelectObject(dc, FFont->Handle());
@@ -571,18 +570,11 @@ void TButton::Paint() {
   TRect r = ClientRect();
   FillColor(dc, r, FColor);
   bool focused = Focused() && !FControlState.Contains(csPaintCopy);
-  if (IsActive() && !FControlState.Contains(csPaintCopy)) {
-    TRect outer = r;
-    Frame3D(dc, outer, clWindowFrame, clWindowFrame, 1);
-    r = outer;
-  }
-  TRect face = r;
-  if (FPressed) {
-    Frame3D(dc, face, clBtnShadow, clBtnShadow, 1);
-  } else {
-    Frame3D(dc, face, clBtnHighlight, cl3DDkShadow, 1);
-    Frame3D(dc, face, cl3DLight, clBtnShadow, 1);
-  }
+  unsigned state = FPressed ? wstPressed : wstNormal;
+  if (IsActive() && !FControlState.Contains(csPaintCopy)) state |= wstDefault;
+  if (!FEnabled) state |= wstDisabled;
+  if (focused) state |= wstFocused;
+  TRect face = WidgetPainter().DrawPart(dc, TWidgetPart::PushButton, r, state);
   TRect text = face;
   if (FPressed) text.Offset(1, 1);
   int saved = SaveDC(dc);
@@ -603,7 +595,7 @@ void TButton::Paint() {
   if (focused) {
     TRect fr = face;
     fr.Inflate(-2, -2);
-    ::qx::DrawFocusRect(dc, &fr);
+    WidgetPainter().DrawPart(dc, TWidgetPart::FocusRect, fr, state);
   }
 }
 
