@@ -38,7 +38,7 @@ install(FILES ${PROJECT_BINARY_DIR}/QxSkinConfig.cmake ${PROJECT_BINARY_DIR}/QxS
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/QxSkin)
 
 string(JOIN " -l" QX_PC_LIBS ${QX_LAYERS})
-set(QX_PC_REQUIRES "cairo pixman-1 freetype2 harfbuzz fontconfig libpng")
+set(QX_PC_REQUIRES "cairo pixman-1 freetype2 harfbuzz fontconfig libpng pugixml")
 if(QX_X11)
   string(APPEND QX_PC_REQUIRES " x11 xext xrandr xcursor")
 endif()

@@ -5,6 +5,7 @@
 #include "controls/base/uQxSkinPanel.h"
 #include "controls/buttons/uQxButtonsReg.h"
 #include "controls/decoration/uQxSkinLabel.h"
+#include "forms/uQxFormsReg.h"
 #include "foundation/uQxFoundationReg.h"
 #include "platform/vcl/Image32.h"
 #include "platform/vcl/StdReg.h"
@@ -133,6 +134,7 @@ void RegisterSkinClasses() {
   RegisterFoundationClasses();
   RegisterResourceClasses();
   AddClassRegistration(&RegisterAll);
+  RegisterFormClasses();
   RegisterStandardClasses();
 }
 
