@@ -361,8 +361,21 @@ void TQxSkinForm::SaveAlpha() {
 void TQxSkinForm::RestoreAlpha() {
   if (!FAlphaSaved || !FDestForm) return;
   FAlphaSaved = false;
-  FDestForm->SetAlphaBlendValue(FOldAlphaBlend.Value);
-  FDestForm->SetAlphaBlend(FOldAlphaBlend.Enabled);
+  SetFormAlpha(FOldAlphaBlend.Enabled, FOldAlphaBlend.Value);
+}
+
+void TQxSkinForm::SetFormAlpha(bool enabled, uint8_t value) {
+  // The form rebuilds its window style when its alpha switch changes; the
+  // minimised or maximised state of the window must survive that.
+  HWND h = FormHandle();
+  const LONG state = h ? GetWindowLong(h, GWL_STYLE) & LONG(WS_MINIMIZE | WS_MAXIMIZE) : 0;
+  FDestForm->SetAlphaBlendValue(value);
+  FDestForm->SetAlphaBlend(enabled);
+  if (h && IsWindow(h)) {
+    const LONG now = GetWindowLong(h, GWL_STYLE);
+    if ((now & LONG(WS_MINIMIZE | WS_MAXIMIZE)) != state)
+      SetWindowLong(h, GWL_STYLE, (now & ~LONG(WS_MINIMIZE | WS_MAXIMIZE)) | state);
+  }
 }
 
 void TQxSkinForm::StartMinimizing() {
@@ -372,8 +385,7 @@ void TQxSkinForm::StartMinimizing() {
   FFormState = (FFormState & ~kStateMask) | QX_FS_MINIMIZING;
   if (FBlockUIFlash) {
     SaveAlpha();
-    FDestForm->SetAlphaBlendValue(0);
-    FDestForm->SetAlphaBlend(true);
+    SetFormAlpha(true, 0);
   }
 }
 
@@ -649,8 +661,7 @@ void TQxSkinForm::CMShowingChanged(TMessage& m) {
   if (!FFixedStartFlash) {
     FFixedStartFlash = true;
     SaveAlpha();
-    FDestForm->SetAlphaBlendValue(0);
-    FDestForm->SetAlphaBlend(true);
+    SetFormAlpha(true, 0);
   }
   // The frame the window was made with is the system's; take the drawn one.
   if (FActive && HasBorder())

@@ -196,6 +196,7 @@ class TQxSkinForm : public TQxHookWindowProc, public IQxSkinFormBackground {
   void StartRestoring();
   void SaveAlpha();
   void RestoreAlpha();
+  void SetFormAlpha(bool enabled, uint8_t value);
   void UseMainSkin();
   void ResetCurrentCache();
   bool MainWindowHook(TMessage& m);
