@@ -78,12 +78,12 @@ LRESULT ScrollBarControlProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 void RegisterScrollBarClass() {
-  if (ClassTable().Contains(u"ScrollBar")) return;
+  if (ClassTable().Contains(kScrollBarClassName)) return;
   WNDCLASS cls;
   cls.style = CS_DBLCLKS;
   cls.lpfnWndProc = ScrollBarControlProc;
   cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  cls.lpszClassName = u"ScrollBar";
+  cls.lpszClassName = kScrollBarClassName;
   RegisterClass(cls);
 }
 

@@ -324,6 +324,13 @@ TEST_F(TScrollBarInfo, DefaultLookPixels) {
   EXPECT_TRUE((a == Sys(COLOR_BTNFACE) && b == Sys(COLOR_BTNHIGHLIGHT)) ||
               (b == Sys(COLOR_BTNFACE) && a == Sys(COLOR_BTNHIGHLIGHT)));
   EXPECT_EQ(ScreenPixel(x + 4, y + 1), b);
+  // The arrows come from the painter's marks: a dark glyph in the middle of a
+  // face, the disabled one engraved.
+  EXPECT_EQ(ScreenPixel(x + (s - 1) / 2, top + (s - 1) / 2), Sys(COLOR_BTNTEXT));
+  EXPECT_EQ(ScreenPixel(x + s / 2, top + s - 3), Sys(COLOR_BTNFACE));
+  EnableScrollBar(w, SB_HORZ, ESB_DISABLE_LTUP);
+  Screen().ProcessMessages();
+  EXPECT_EQ(ScreenPixel(100 + (s - 1) / 2, 100 + 150 - s + (s - 1) / 2), Sys(COLOR_BTNSHADOW));
   // The size box in the corner: plain face.
   EXPECT_EQ(ScreenPixel(100 + 200 - s / 2, 100 + 150 - s / 2), Sys(COLOR_BTNFACE));
 }
