@@ -6,6 +6,7 @@
 #include "controls/buttons/uQxButtonsReg.h"
 #include "controls/decoration/uQxSkinLabel.h"
 #include "forms/uQxFormsReg.h"
+#include "forms/uQxSkinFormsReg.h"
 #include "foundation/uQxFoundationReg.h"
 #include "platform/vcl/Image32.h"
 #include "platform/vcl/StdReg.h"
@@ -134,6 +135,7 @@ void RegisterSkinClasses() {
   RegisterFoundationClasses();
   RegisterResourceClasses();
   AddClassRegistration(&RegisterAll);
+  RegisterSkinFormClasses();
   RegisterFormClasses();
   RegisterStandardClasses();
 }
