@@ -48,13 +48,6 @@ String QxSkinProgramFolder() { return WithSlash(ProgramFolder()) + u"Skin/"; }
 
 String QxSkinConfigFileName() { return QxSkinUserFolder() + u"Config.xml"; }
 
-bool IsQxSkinPictureName(const String& name) {
-  if (name.empty() || name == u"." || name == u"..") return false;
-  for (char16_t c : name)
-    if (c == u'/' || c == u'\\' || c < 0x20 || c == 0x7F) return false;
-  return true;
-}
-
 String FindQxSkinPicture(const String& subFolder, const String& fileName) {
   if (!IsQxSkinPictureName(subFolder) || !IsQxSkinPictureName(fileName)) return String();
   for (const String& folder : {QxSkinUserFolder(), QxSkinProgramFolder()}) {
