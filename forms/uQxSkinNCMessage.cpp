@@ -158,13 +158,15 @@ void TCustomQxSkinNCMessage::Tick() {
     // from the right edge.
     if (FRestart) {
       FRestart = false;
-      if (FDispX + FTextWidth < m.Left || FDispX > m.Right) FDispX = m.Right;
+      if (FPassed || FDispX + FTextWidth < m.Left || FDispX > m.Right) FDispX = m.Right;
+      FPassed = false;
     }
     FDispX -= FStep;
     if (FDispX + FTextWidth < m.Left) {
       if (FLoopMode) {
         FDispX = m.Right;
       } else {
+        FPassed = true;
         StopScroll();
         return;
       }

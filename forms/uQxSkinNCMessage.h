@@ -104,6 +104,8 @@ class TCustomQxSkinNCMessage : public TQxSkinNCCtrlBase {
   bool FRaisedCursor = false;
   // Scrolling was (re)started: the next tick brings an outside text in from the right.
   bool FRestart = false;
+  // The text passed the band once and the ticker stopped (LoopMode off).
+  bool FPassed = false;
 };
 
 class TQxSkinNCMessage : public TCustomQxSkinNCMessage {
