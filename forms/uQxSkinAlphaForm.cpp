@@ -181,6 +181,10 @@ void TQxSkinAlphaForm::NewWndProc(TMessage& Message) {
   TQxHookWindowProc::NewWndProc(Message);
   if (!RunTime()) return;
   switch (Message.Msg) {
+    case WM_CREATE: MakeLayered(); break;
+    case WM_SHOWWINDOW:
+      if (Message.WParam) DrawSurface();
+      break;
     case WM_SIZE: DrawSurface(); break;
     case WM_NCHITTEST: HitTest(Message); break;
     case WM_MOUSEMOVE: {
