@@ -105,6 +105,9 @@ void RenderToPng(TForm* form, const std::string& out, int width, int height) {
   Headless().SetScreen(std::max(1280, form->Width() + 1), std::max(1024, form->Height() + 41));
   form->Show();
   Headless().ProcessMessages();
+  // Forms that show themselves a moment after showing (a skinned form's
+  // first-show hiding) are drawn once that moment has passed.
+  Headless().AdvanceClock(100);
   TRect r;
   GetWindowRect(form->Handle(), &r);
   const TBitmap32& screen = Headless().Screen();

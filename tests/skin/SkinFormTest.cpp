@@ -7,6 +7,7 @@
 #include "forms/uQxFormSkinVar.h"
 #include "forms/uQxSkinForm.h"
 #include "forms/uQxSkinNCButton.h"
+#include "platform/gfx/PngCodec.h"
 #include "platform/win/HeadlessDriver.h"
 #include "platform/win/Region.h"
 #include "skin/SkinTestSupport.h"
@@ -339,6 +340,48 @@ TEST_F(SkinFormTest, APictureIsRebuiltFromItsSource) {
     for (int x = 0; x < again.Width(); ++x) ASSERT_EQ(again.Pixel(x, y), first.Pixel(x, y)) << x << "," << y;
   gHSB = THSBRec{};
   delete FForm;
+}
+
+// Both frame styles as pictures: a 240 x 160 form with its three system
+// buttons, colour style with the gradient and picture style with a tiled skin
+// image. QX_WRITE_GOLDEN=1 writes the pictures instead of comparing.
+TEST_F(SkinFormTest, GoldenFrames) {
+  for (TQxSkinStyle style : {ssColor, ssPicture}) {
+    SCOPED_TRACE(int(style));
+    TForm* form = NewForm(50, 50, 240, 160);
+    form->SetBorderStyle(bsSizeable);
+    auto* skin = new TQxSkinForm(form);
+    for (TSystemButtonKind kind : {bkClose, bkMaximize, bkMinimize}) (new TQxSkinSystemButton(form))->SetKind(kind);
+    if (style == ssPicture) {
+      skin->SetStyle(ssPicture);
+      skin->SetFillStyle(mfsTile);
+      skin->SetCustomPicture(u"QxSkinPreview_bkg");
+    }
+    form->Show();
+    Headless().AdvanceClock(200);
+    skin->RefreshSkin();
+    Pump();
+    TBitmap32 actual;
+    CaptureForm(form, actual);
+    const String name = style == ssColor ? u"SkinFormColor.png" : u"SkinFormPicture.png";
+    const char* tests = getenv("QX_TESTS_DIR");
+    ASSERT_NE(tests, nullptr);
+    const String golden = FromUtf8(std::string(tests) + "/skin/data/") + name;
+    if (getenv("QX_WRITE_GOLDEN")) {
+      SavePngToFile(actual, golden);
+    } else {
+      TBitmap32 expected;
+      LoadPngFromFile(golden, expected);
+      ASSERT_EQ(expected.Width(), actual.Width());
+      ASSERT_EQ(expected.Height(), actual.Height());
+      int differ = 0;
+      for (int y = 0; y < actual.Height(); ++y)
+        for (int x = 0; x < actual.Width(); ++x) differ += actual.Pixel(x, y) != expected.Pixel(x, y);
+      if (differ) SavePngToFile(actual, FromUtf8(testing::TempDir()) + u"actual-" + name);
+      EXPECT_EQ(differ, 0) << "actual picture in " << testing::TempDir();
+    }
+    delete form;
+  }
 }
 
 }  // namespace
