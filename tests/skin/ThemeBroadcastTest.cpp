@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "ThemeFixtures.h"
+#include "forms/uQxSkinForm.h"
+#include "platform/win/HeadlessDriver.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ObjectText.h"
 
@@ -234,6 +236,35 @@ TEST_F(TThemeBroadcastTest, AComponentReadFromAFormTakesTheFileOrWritesIt) {
   form = ReadComponentFromText(withFile);
   res = dynamic_cast<TQxSkinRes*>(form->FindComponent(u"SkinRes1"));
   EXPECT_EQ(res->Form()->TitleHeight(), 44);
+}
+
+// Skin forms that name the theme follow it; the others keep their look.
+TEST_F(TThemeBroadcastTest, SkinFormsNamingTheThemeFollowIt) {
+  TQxSkinRes res(nullptr);
+  TForm* following = NewForm(10, 10, 300, 200);
+  auto* follower = new TQxSkinForm(following);
+  follower->SetSkinRes(&res);
+  TForm* other = NewForm(400, 10, 300, 200);
+  auto* bystander = new TQxSkinForm(other);
+  following->Show();
+  other->Show();
+  Headless().AdvanceClock(60);
+  Pump();
+  TQxFormSkinRes& f = *res.Form();
+  f.BeginUpdate();
+  f.SetColor(0x00336699);
+  f.SetTitlerColor(0x00112233);
+  f.SetGradientHeight(50);
+  f.SetTitleHeight(40);  // not taken over by the forms
+  f.EndUpdate();
+  Pump();
+  EXPECT_EQ(follower->Color(), TColor(0x00336699));
+  EXPECT_EQ(follower->TitlerColor(), TColor(0x00112233));
+  EXPECT_EQ(follower->GradientHeight(), 50);
+  EXPECT_EQ(follower->TitleHeight(), 27);
+  EXPECT_EQ(bystander->Color(), TColor(15920353));
+  // The follower's look is the process-wide one now.
+  EXPECT_EQ(gQxFormStyle->Color(), TColor(0x00336699));
 }
 
 }  // namespace
