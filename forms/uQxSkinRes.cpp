@@ -1,15 +1,9 @@
 // The theme component: the theme file, its folder, and the broadcast.
 #include "forms/uQxSkinRes.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "controls/base/uQxSkinHelper.h"
 #include "forms/uQxSkinResFile.h"

@@ -1,13 +1,12 @@
-// The theme file's format (pugixml) and its atomic storage.
+// The theme file's storage: reading with limits, atomic writes under a lock,
+// and keeping a damaged file aside.
 #include "forms/uQxSkinResFile.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <sstream>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
