@@ -54,9 +54,7 @@ TQxSkinForm::TQxSkinForm(TComponent* AOwner) : TQxHookWindowProc(AOwner) {
   FActive = true;
   FMainWindowHookId = Application->HookMainWindow([this](TMessage& m) { return MainWindowHook(m); });
   // A form whose window exists already takes the drawn frame at once.
-  if (FDestForm->HandleAllocated())
-    SetWindowPos(FDestForm->Handle(), nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  if (FDestForm->HandleAllocated()) RecalcFrame();
 }
 
 TQxSkinForm::~TQxSkinForm() {
@@ -129,6 +127,16 @@ TPoint TQxSkinForm::WindowPoint(TPoint screen) const {
   RECT r;
   GetWindowRect(h, &r);
   return {screen.X - r.Left, screen.Y - r.Top};
+}
+
+void TQxSkinForm::RecalcFrame() {
+  HWND h = FormHandle();
+  if (!h) return;
+  TObject* self = this;
+  SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  // Only the client area changed: the window kept its size, so the form does
+  // not lay its children out by itself.
+  if (IsLiveObject(self) && FDestForm && IsLiveObject(FDestForm)) FDestForm->Realign();
 }
 
 // --- public operations
@@ -635,9 +643,7 @@ void TQxSkinForm::WMWindowPosChanged(TMessage& m) {
   if (!IsLiveObject(self)) return;
   // The client area was computed with the old width (a restore changes the
   // width only now): have it computed again.
-  if (FFramWidth != before && FActive && HasBorder())
-    if (HWND h = FormHandle())
-      SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  if (FFramWidth != before && FActive && HasBorder()) RecalcFrame();
 }
 
 void TQxSkinForm::CMShowingChanged(TMessage& m) {
@@ -664,8 +670,7 @@ void TQxSkinForm::CMShowingChanged(TMessage& m) {
     SetFormAlpha(true, 0);
   }
   // The frame the window was made with is the system's; take the drawn one.
-  if (FActive && HasBorder())
-    SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  if (FActive && HasBorder()) RecalcFrame();
   TObject* self = this;
   PassOn(m);
   if (!IsLiveObject(self) || !(h = FormHandle())) return;

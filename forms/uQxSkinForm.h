@@ -201,6 +201,8 @@ class TQxSkinForm : public TQxHookWindowProc, public IQxSkinFormBackground {
   void ResetCurrentCache();
   bool MainWindowHook(TMessage& m);
   TPoint WindowPoint(TPoint screen) const;
+  // Has the client area computed again under the drawn frame.
+  void RecalcFrame();
 
   // --- painting helpers (uQxSkinFormPaint.cpp)
   void LayoutPicture(TBitmap32& cache, int dx, int dy, int W, int H, bool smooth);

@@ -5,6 +5,7 @@
 
 #include "GalleryArt.h"
 #include "controls/decoration/uQxSkinLabel.h"
+#include "forms/uQxSkinNCButton.h"
 
 namespace qx::gallery {
 
@@ -75,8 +76,16 @@ TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
   RegisterGalleryImages();
   SetCaption(u"QxSkin gallery");
   SetColor(Rgb(243, 245, 248));
-  SetClientWidth(kClientWidth);
-  SetClientHeight(kClientHeight);
+  // A skinned window: the drawn title strip with its system buttons, the
+  // frame around the client area.
+  FSkin = new TQxSkinForm(this);
+  FSkin->SetColor(Rgb(243, 245, 248));
+  for (TSystemButtonKind kind : {bkClose, bkMaximize, bkMinimize}) {
+    auto* button = new TQxSkinSystemButton(this);
+    button->SetKind(kind);
+  }
+  SetWidth(kClientWidth + 2 * FSkin->FramWidth());
+  SetHeight(kClientHeight + FSkin->TitleHeight() + FSkin->FramWidth());
 
   FTopBar = new TQxSkinPanel(this);
   FTopBar->SetParent(this);

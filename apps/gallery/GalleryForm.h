@@ -8,6 +8,7 @@
 
 #include "controls/base/uQxSkinPanel.h"
 #include "controls/buttons/uQxSkinButton.h"
+#include "forms/uQxSkinForm.h"
 #include "platform/vcl/Forms.h"
 
 namespace qx::gallery {
@@ -46,6 +47,7 @@ class TGalleryForm : public TForm {
   };
   void AddPage(const String& Name, const String& Title, TPageContent (*Build)(TComponent*, TWinControl*, TBackdrop));
 
+  TQxSkinForm* FSkin = nullptr;
   TQxSkinPanel* FTopBar = nullptr;
   std::vector<TPage> FPages;
   String FCurrent;

@@ -319,6 +319,21 @@ TEST_F(SkinFormTest, ClientPaintingKeepsGraphicChildrenAndOnPaint) {
   delete FForm;
 }
 
+TEST_F(SkinFormTest, ChildrenAlignInTheDrawnClientArea) {
+  TForm* form = NewForm(100, 100, 400, 300);
+  auto* bar = new TPanel(form);
+  bar->SetParent(form);
+  bar->SetAlign(alTop);
+  new TQxSkinForm(form);
+  form->Show();
+  Headless().AdvanceClock(60);
+  Pump();
+  EXPECT_EQ(form->ClientWidth(), 396);
+  EXPECT_EQ(form->ClientHeight(), 271);
+  EXPECT_EQ(bar->Width(), 396);
+  delete form;
+}
+
 // After a failed lookup the kept picture is laid out again unchanged: the
 // colour shift is applied to the source, not to what the last rebuild made.
 TEST_F(SkinFormTest, APictureIsRebuiltFromItsSource) {
