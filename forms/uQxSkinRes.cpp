@@ -99,10 +99,18 @@ void TQxSkinRes::SetForm(TQxFormSkinRes* Value) {
 
 void TQxSkinRes::Loaded() {
   TComponent::Loaded();
-  if (FUseSkinFile)
-    LoadReporting();
-  else
+  if (!FUseSkinFile) {
     SaveReporting();
+    return;
+  }
+  LoadReporting();
+  // The skin forms read with this component took the settings stored with
+  // the form when their references were fixed up; reading the file announces
+  // nothing, so they are told once that the file's settings are in.
+  auto* form = dynamic_cast<TCustomForm*>(Owner());
+  TQxFormSkinHelper* registry = TQxFormSkinHelperObj();
+  if (!form || Designing() || !registry || registry->IndexOf(form) < 0) return;
+  form->Perform(QX_WM_THEMECHANGED, 0, 0);
 }
 
 void TQxSkinRes::Notification(TComponent* AComponent, TOperation Operation) {

@@ -267,5 +267,30 @@ TEST_F(TThemeBroadcastTest, SkinFormsNamingTheThemeFollowIt) {
   EXPECT_EQ(gQxFormStyle->Color(), TColor(0x00336699));
 }
 
+// A form read from its file shows the theme file's look, not the settings
+// stored with the form.
+TEST_F(TThemeBroadcastTest, AFormReadFromItsFileShowsTheThemeFile) {
+  WriteFile(ConfigFile(), ThemeText("<Style>0</Style><FormBg/><DefaultSkinOrder>0</DefaultSkinOrder>"
+                                    "<HitTestWidth>5</HitTestWidth><GradientHeight>90</GradientHeight>"
+                                    "<TitleHeight>27</TitleHeight><TitlerColor>255</TitlerColor>"
+                                    "<Color>65280</Color><FramWidth>2</FramWidth>"
+                                    "<HSB_H>0</HSB_H><HSB_S>0</HSB_S><HSB_B>0</HSB_B>"));
+  std::unique_ptr<TComponent> form = ReadComponentFromText(
+      u"object Form1: TForm\n"
+      u"  object SkinRes1: TQxSkinRes\n"
+      u"    Form.Color = 15920353\n"
+      u"    Form.TitlerColor = 16761926\n"
+      u"  end\n"
+      u"  object FormSkin: TQxSkinForm\n"
+      u"    SkinRes = SkinRes1\n"
+      u"  end\n"
+      u"end\n");
+  auto* skin = dynamic_cast<TQxSkinForm*>(form->FindComponent(u"FormSkin"));
+  ASSERT_NE(skin, nullptr);
+  EXPECT_EQ(skin->Color(), TColor(65280));
+  EXPECT_EQ(skin->TitlerColor(), TColor(255));
+  EXPECT_EQ(skin->GradientHeight(), 90);
+}
+
 }  // namespace
 }  // namespace qx::test
