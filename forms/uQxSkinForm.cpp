@@ -91,8 +91,10 @@ void TQxSkinForm::Notification(TComponent* AComponent, TOperation Operation) {
   if (AComponent == static_cast<TComponent*>(FSkinRes)) FSkinRes = nullptr;
   // A title-bar control that goes while its form is being destroyed sends no
   // detach message; forget it here.
-  auto* c = dynamic_cast<TQxSkinNCCtrlBase*>(AComponent);
-  if (c) FNCCtrlList.erase(std::remove(FNCCtrlList.begin(), FNCCtrlList.end(), c), FNCCtrlList.end());
+  // Compared by address: the component may be half destroyed.
+  FNCCtrlList.erase(std::remove_if(FNCCtrlList.begin(), FNCCtrlList.end(),
+                                   [AComponent](TQxSkinNCCtrlBase* c) { return static_cast<TComponent*>(c) == AComponent; }),
+                    FNCCtrlList.end());
 }
 
 // --- small helpers
@@ -711,7 +713,8 @@ void TQxSkinForm::AttachNCCtrl(TMessage& m) {
 void TQxSkinForm::DetachNCCtrl(TMessage& m) {
   // Compared by address only: the control may be half destroyed already.
   auto* obj = reinterpret_cast<TObject*>(m.WParam);
-  auto it = std::find(FNCCtrlList.rbegin(), FNCCtrlList.rend(), reinterpret_cast<TQxSkinNCCtrlBase*>(obj));
+  auto it = std::find_if(FNCCtrlList.rbegin(), FNCCtrlList.rend(),
+                         [obj](TQxSkinNCCtrlBase* c) { return static_cast<TObject*>(c) == obj; });
   if (it == FNCCtrlList.rend()) {
     // A control that is not listed here is no business of this skin form.
     return;
