@@ -100,8 +100,11 @@ void TCustomForm::UpdateWindowStyle() {
   if (!FHandle) return;
   TCreateParams p;
   CreateParams(p);
-  DWORD visible = GetWindowLong(FHandle, GWL_STYLE) & WS_VISIBLE;
-  SetWindowLong(FHandle, GWL_STYLE, LONG(p.Style | visible));
+  // What the window system keeps on the window (shown, minimised or maximised,
+  // its scroll bars, disabled by a modal loop) survives a style change.
+  const DWORD kept = WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE | WS_VSCROLL | WS_HSCROLL | WS_DISABLED;
+  DWORD state = GetWindowLong(FHandle, GWL_STYLE) & kept;
+  SetWindowLong(FHandle, GWL_STYLE, LONG((p.Style & ~kept) | state));
   SetWindowLong(FHandle, GWL_EXSTYLE, LONG(p.ExStyle));
   if (IsChildForm()) {
     SetWindowPos(FHandle, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);

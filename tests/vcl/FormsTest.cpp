@@ -254,5 +254,24 @@ TEST_F(TFormsTest, BorderStyleAndAlphaBlendShapeTheWindow) {
   delete form;
 }
 
+TEST_F(TFormsTest, StyleChangesKeepTheWindowsOwnState) {
+  // What the window system set on the window survives a change of the form's
+  // style properties: shown, minimised or maximised, scroll bars, disabled.
+  const DWORD cases[] = {WS_MINIMIZE, WS_MAXIMIZE, WS_VSCROLL | WS_HSCROLL, WS_DISABLED};
+  for (DWORD bits : cases) {
+    TForm* form = NewForm();
+    form->Show();
+    Pump();
+    HWND h = form->Handle();
+    SetWindowLong(h, GWL_STYLE, GetWindowLong(h, GWL_STYLE) | LONG(bits));
+    form->SetBorderIcons(TBorderIcons{biSystemMenu});
+    form->SetAlphaBlend(true);
+    DWORD style = DWORD(GetWindowLong(h, GWL_STYLE));
+    EXPECT_EQ(style & bits, bits) << std::hex << bits;
+    EXPECT_TRUE(style & WS_VISIBLE) << std::hex << bits;
+    delete form;
+  }
+}
+
 }  // namespace
 }  // namespace qx::test
