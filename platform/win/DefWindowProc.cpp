@@ -9,6 +9,7 @@
 #include "platform/win/DropHandle.h"
 #include "platform/win/Gdi.h"
 #include "platform/win/WindowSystem.h"
+#include "platform/win/detail/ScrollBars.h"
 
 namespace qx {
 
@@ -33,6 +34,7 @@ void DeflateByFrame(const TWnd* w, RECT& r) {
   r.Top += insets.Top;
   r.Right = std::max(r.Left, r.Right - insets.Right);
   r.Bottom = std::max(r.Top, r.Bottom - insets.Bottom);
+  DeflateByScrollBars(w, r);
 }
 
 int SetCursorByHit(TWnd* w, int hit, UINT mouseMessage) {
@@ -170,6 +172,8 @@ TDefault DefNonClientMouse(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam) 
         SendTo(w, WM_SYSCOMMAND, SC_SIZE + WPARAM(hit - HTLEFT + WMSZ_LEFT), lParam);
       } else if (hit == HTCLOSE || hit == HTMINBUTTON || hit == HTMAXBUTTON) {
         RunButtonTrackLoop(w, hit);
+      } else if (hit == HTHSCROLL || hit == HTVSCROLL) {
+        TrackScrollBar(w, hit == HTHSCROLL ? SB_HORZ : SB_VERT, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       }
       return 0;
     case WM_NCLBUTTONDBLCLK:
@@ -266,6 +270,7 @@ TDefault DefMouse(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam) {
       return (TopLevelOf(w)->ExStyle & WS_EX_NOACTIVATE) ? MA_NOACTIVATE : MA_ACTIVATE;
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
+      if (ScrollByWheel(w, message, wParam)) return 0;
       if (w->Parent) return SendTo(w->Parent, message, wParam, lParam);
       return 0;
     default: return std::nullopt;

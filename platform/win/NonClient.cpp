@@ -7,6 +7,7 @@
 #include "platform/win/DeviceContext.h"
 #include "platform/win/Gdi.h"
 #include "platform/win/WindowSystem.h"
+#include "platform/win/detail/ScrollBars.h"
 
 namespace qx {
 
@@ -87,6 +88,7 @@ int DefaultHitTest(TWnd* w, TPoint screen) {
     if (p.X < f) return p.Y < corner ? HTTOPLEFT : p.Y >= H - corner ? HTBOTTOMLEFT : HTLEFT;
     return p.Y < corner ? HTTOPRIGHT : p.Y >= H - corner ? HTBOTTOMRIGHT : HTRIGHT;
   }
+  if (int bar = ScrollBarHitTest(w, p)) return bar;
   if (HasCaption(w)) {
     int ch = CaptionHeight(w);
     if (p.Y >= f && p.Y < f + ch) {
@@ -162,6 +164,7 @@ void DefaultFramePaint(TWnd* w, HDC dc) {
       DrawText(dc, w->Text, &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
   }
+  PaintScrollBars(w, dc);
   RestoreDC(dc, saved);
 }
 

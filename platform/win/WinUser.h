@@ -405,4 +405,55 @@ BOOL FlashWindow(HWND window, BOOL invert);                      // accepted, no
 // The most recently active window owned by window (window itself when none).
 HWND GetLastActivePopup(HWND window);
 
+// --- window scroll bars (SB_HORZ, SB_VERT: the non-client bars of a window;
+// SB_CTL: a scroll-bar control of class u"ScrollBar"). Each bar keeps
+// nMin <= nMax, nPage <= nMax - nMin + 1 and nMin <= nPos <= nMax - max(nPage - 1, 0).
+// A bar can scroll while nPage < nMax - nMin + 1 (and nMax > nMin); setting the range
+// or page shows a window bar that can scroll and hides one that cannot
+// (SIF_DISABLENOSCROLL: keeps it shown, disabled), toggling WS_HSCROLL / WS_VSCROLL
+// and laying the frame out again.
+struct SCROLLINFO {
+  UINT cbSize = sizeof(SCROLLINFO);
+  UINT fMask = 0;
+  int nMin = 0;
+  int nMax = 0;
+  UINT nPage = 0;
+  int nPos = 0;
+  int nTrackPos = 0;  // the thumb's position while it is dragged, in full 32 bits
+};
+
+// Where a bar and its parts are: rgstate[0] the bar, then the arrow at the top/left,
+// the page area before the thumb, the thumb, the page area after it, the arrow at the
+// bottom/right (STATE_SYSTEM_*).
+struct SCROLLBARINFO {
+  DWORD cbSize = sizeof(SCROLLBARINFO);
+  RECT rcScrollBar;       // screen coordinates
+  int dxyLineButton = 0;  // arrow length
+  int xyThumbTop = 0;     // thumb start and end, relative to rcScrollBar along the bar
+  int xyThumbBottom = 0;
+  int reserved = 0;
+  DWORD rgstate[6] = {};
+};
+
+// Sets the parts of the bar named by fMask (SIF_RANGE, SIF_PAGE, SIF_POS,
+// SIF_DISABLENOSCROLL), clamps them, and returns the new position (0 on a stale window).
+// A range with nMax below nMin, or wider than 0x7FFFFFFF, is refused and the old one kept.
+int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw);
+// Fills the parts named by fMask (SIF_TRACKPOS: the dragged thumb's position, the
+// position itself when no thumb is dragged). FALSE when the window has no such bar.
+BOOL GetScrollInfo(HWND window, int bar, SCROLLINFO* info);
+// Sets the position (clamped); returns the previous one.
+int SetScrollPos(HWND window, int bar, int pos, BOOL redraw);
+int GetScrollPos(HWND window, int bar);
+// min == max hides a window bar; FALSE for a refused range or a stale window.
+BOOL SetScrollRange(HWND window, int bar, int min, int max, BOOL redraw);
+BOOL GetScrollRange(HWND window, int bar, int* min, int* max);
+// Shows or hides SB_HORZ, SB_VERT or SB_BOTH of a window (SB_CTL: the control).
+BOOL ShowScrollBar(HWND window, int bar, BOOL show);
+// ESB_ENABLE_BOTH, ESB_DISABLE_LTUP, ESB_DISABLE_RTDN, ESB_DISABLE_BOTH; FALSE when
+// nothing changed.
+BOOL EnableScrollBar(HWND window, UINT bar, UINT arrows);
+// OBJID_HSCROLL, OBJID_VSCROLL, or OBJID_CLIENT of a scroll-bar control.
+BOOL GetScrollBarInfo(HWND window, LONG object, SCROLLBARINFO* info);
+
 }  // namespace qx

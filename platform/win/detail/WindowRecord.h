@@ -11,6 +11,7 @@
 #include "platform/win/Backend.h"
 #include "platform/win/Region.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/detail/ScrollBarState.h"
 
 namespace qx::detail {
 
@@ -84,6 +85,9 @@ struct TWnd {
   // mouse tracking
   DWORD TrackFlags = 0;              // TME_LEAVE | TME_NONCLIENT | TME_HOVER
   UINT HoverTime = 400;
+
+  // scroll bars (ScrollBar*.cpp)
+  TWindowScrollBars ScrollBars;
 };
 
 using TWndPtr = std::shared_ptr<TWnd>;
