@@ -155,6 +155,12 @@ class TScrollingWinControl : public TWinControl {
   // Scrolls so that the control (a child or any descendant) and the bars'
   // margins around it are in the client area, its left or top edge first.
   void ScrollInView(TControl* control);
+  // The client size without the window's scroll bars: what a form stores, so
+  // that bars which show do not change the size read back.
+  int BareClientWidth() const;
+  void SetBareClientWidth(int value);
+  int BareClientHeight() const;
+  void SetBareClientHeight(int value);
   // Holds the automatic ranges while many children change.
   void DisableAutoRange() { ++FAutoRangeLevel; }
   void EnableAutoRange();

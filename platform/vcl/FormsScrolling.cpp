@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "platform/vcl/Forms.h"
+#include "platform/win/WidgetPainter.h"
 
 namespace qx {
 
@@ -12,9 +13,10 @@ namespace {
 
 int ClampInt(int64_t v, int lo, int hi) { return int(v < lo ? lo : v > hi ? hi : v); }
 
-// The width of a vertical bar and the height of a horizontal one.
-int BarWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
-int BarHeight() { return GetSystemMetrics(SM_CYHSCROLL); }
+// The width of a vertical bar and the height of a horizontal one: what the
+// window system lays the bars out with.
+int BarWidth() { return WidgetPainter().ScrollBarSize(); }
+int BarHeight() { return WidgetPainter().ScrollBarSize(); }
 
 }  // namespace
 
@@ -171,6 +173,22 @@ void TScrollingWinControl::SetAutoScroll(bool value) {
   }
   FHorzScrollBar->DoSetRange(0);
   FVertScrollBar->DoSetRange(0);
+}
+
+int TScrollingWinControl::BareClientWidth() const {
+  return ClientWidth() + (FVertScrollBar->IsScrollBarVisible() ? BarWidth() : 0);
+}
+
+void TScrollingWinControl::SetBareClientWidth(int value) {
+  SetClientWidth(value - (FVertScrollBar->IsScrollBarVisible() ? BarWidth() : 0));
+}
+
+int TScrollingWinControl::BareClientHeight() const {
+  return ClientHeight() + (FHorzScrollBar->IsScrollBarVisible() ? BarHeight() : 0);
+}
+
+void TScrollingWinControl::SetBareClientHeight(int value) {
+  SetClientHeight(value - (FHorzScrollBar->IsScrollBarVisible() ? BarHeight() : 0));
 }
 
 void TScrollingWinControl::EnableAutoRange() {

@@ -208,8 +208,8 @@ void RegisterForms() {
       .Enum(u"BorderStyle", {u"bsNone", u"bsSingle", u"bsSizeable", u"bsDialog", u"bsToolWindow", u"bsSizeToolWin"},
             &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle, bsSizeable)
       .Str(u"Caption", &TControl::Caption, &TControl::SetCaption)
-      .Int(u"ClientHeight", &TControl::ClientHeight, &TControl::SetClientHeight)
-      .Int(u"ClientWidth", &TControl::ClientWidth, &TControl::SetClientWidth)
+      .Int(u"ClientHeight", &TScrollingWinControl::BareClientHeight, &TScrollingWinControl::SetBareClientHeight)
+      .Int(u"ClientWidth", &TScrollingWinControl::BareClientWidth, &TScrollingWinControl::SetBareClientWidth)
       .Int(u"Width", &TControl::Width, &TControl::SetWidth)
       .Stored(false)
       .Int(u"Height", &TControl::Height, &TControl::SetHeight)

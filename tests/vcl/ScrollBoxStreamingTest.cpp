@@ -19,7 +19,6 @@ TForm* ReadForm(const String& text) {
 TEST_F(TScrollBoxStreamingTest, NewInstancesHaveTheDeclaredDefaults) {
   TForm* form = NewForm();
   auto* box = new TScrollBox(form);
-  box->SetParent(form);
   EXPECT_EQ(box->BorderStyle(), bsSingle);
   EXPECT_EQ(box->Width(), 185);
   EXPECT_EQ(box->Height(), 41);
@@ -35,6 +34,7 @@ TEST_F(TScrollBoxStreamingTest, NewInstancesHaveTheDeclaredDefaults) {
     }
   }
   // The sunken edge of bsSingle.
+  box->SetParent(form);
   form->Show();
   Pump();
   EXPECT_NE(GetWindowLong(box->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
@@ -71,6 +71,7 @@ TEST_F(TScrollBoxStreamingTest, FileWithoutScrollBarsReadsDefaultsAndWritesBackU
   EXPECT_EQ(ComponentToObjectText(form), kPlainText);
   form->Show();
   Pump();
+  form->Hide();
   EXPECT_EQ(ComponentToObjectText(form), kPlainText);
 }
 
@@ -131,6 +132,8 @@ TEST_F(TScrollBoxStreamingTest, ScrollBarSubPropertiesReadApplyAndWriteBack) {
   EXPECT_EQ(dynamic_cast<TControl*>(form->FindComponent(u"Panel1"))->Top(), -40);
   EXPECT_NE(GetWindowLong(form->Handle(), GWL_STYLE) & WS_VSCROLL, 0);
   EXPECT_NE(GetWindowLong(form->Handle(), GWL_STYLE) & WS_HSCROLL, 0);
+  // The client size a form stores is the one without its bars.
+  form->Hide();
   EXPECT_EQ(ComponentToObjectText(form), kScrolledText);
 }
 

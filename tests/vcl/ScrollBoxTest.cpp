@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "VclTestSupport.h"
+#include "platform/win/WidgetPainter.h"
 
 namespace qx::test {
 namespace {
@@ -28,6 +29,8 @@ class TScrollBoxTest : public TVclTest {
     panel->SetBounds(left, top, width, height);
     return panel;
   }
+  // The thickness of the window's scroll bars.
+  static int BarSize() { return WidgetPainter().ScrollBarSize(); }
   static bool HasStyle(TWinControl* c, DWORD bit) {
     return (DWORD(GetWindowLong(c->Handle(), GWL_STYLE)) & bit) != 0;
   }
@@ -48,34 +51,35 @@ struct TScrollCase {
 };
 
 TEST_F(TScrollBoxTest, ScrollMessagesMoveThePositionAndTheChildren) {
-  // Content 1000 x 1000 in a 200 x 100 client: both bars, so the client is
-  // 183 x 83 and the last positions are 817 and 917.
+  // Content 1000 x 1000 in a 200 x 100 box: both bars show, so the client is
+  // w x h and the last positions are 1000 - w and 1000 - h.
+  const int w = 200 - BarSize(), h = 100 - BarSize();
   const TScrollCase cases[] = {
       {"line down", WM_VSCROLL, 0, 8, false, SB_LINEDOWN, 0, 8},
       {"line up", WM_VSCROLL, 8, 8, false, SB_LINEUP, 0, 0},
       {"line up at the top", WM_VSCROLL, 0, 8, false, SB_LINEUP, 0, 0},
       {"line by the increment", WM_VSCROLL, 0, 50, false, SB_LINEDOWN, 0, 50},
-      {"line down at the end", WM_VSCROLL, 915, 8, false, SB_LINEDOWN, 0, 917},
-      {"page down is the client", WM_VSCROLL, 0, 8, false, SB_PAGEDOWN, 0, 83},
-      {"page up", WM_VSCROLL, 150, 8, false, SB_PAGEUP, 0, 67},
+      {"line down at the end", WM_VSCROLL, 1000 - h - 2, 8, false, SB_LINEDOWN, 0, 1000 - h},
+      {"page down is the client", WM_VSCROLL, 0, 8, false, SB_PAGEDOWN, 0, h},
+      {"page up", WM_VSCROLL, 150, 8, false, SB_PAGEUP, 0, 150 - h},
       {"thumb position", WM_VSCROLL, 0, 8, false, SB_THUMBPOSITION, 300, 300},
-      {"thumb position past the end", WM_VSCROLL, 0, 8, false, SB_THUMBPOSITION, 5000, 917},
+      {"thumb position past the end", WM_VSCROLL, 0, 8, false, SB_THUMBPOSITION, 5000, 1000 - h},
       {"thumb track without tracking", WM_VSCROLL, 40, 8, false, SB_THUMBTRACK, 300, 40},
       {"thumb track with tracking", WM_VSCROLL, 40, 8, true, SB_THUMBTRACK, 300, 300},
       {"top", WM_VSCROLL, 500, 8, false, SB_TOP, 0, 0},
-      {"bottom", WM_VSCROLL, 0, 8, false, SB_BOTTOM, 0, 917},
+      {"bottom", WM_VSCROLL, 0, 8, false, SB_BOTTOM, 0, 1000 - h},
       {"end scroll", WM_VSCROLL, 40, 8, false, SB_ENDSCROLL, 0, 40},
       {"horizontal line right", WM_HSCROLL, 0, 8, false, SB_LINERIGHT, 0, 8},
-      {"horizontal page right", WM_HSCROLL, 0, 8, false, SB_PAGERIGHT, 0, 183},
-      {"horizontal right end", WM_HSCROLL, 0, 8, false, SB_RIGHT, 0, 817},
+      {"horizontal page right", WM_HSCROLL, 0, 8, false, SB_PAGERIGHT, 0, w},
+      {"horizontal right end", WM_HSCROLL, 0, 8, false, SB_RIGHT, 0, 1000 - w},
   };
   TScrollBox* box = ShowBox(false);
   box->HorzScrollBar()->SetRange(1000);
   box->VertScrollBar()->SetRange(1000);
   TPanel* child = AddPanel(box, 0, 0, 50, 50);
   Pump();
-  ASSERT_EQ(box->ClientWidth(), 183);
-  ASSERT_EQ(box->ClientHeight(), 83);
+  ASSERT_EQ(box->ClientWidth(), w);
+  ASSERT_EQ(box->ClientHeight(), h);
   for (const TScrollCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TControlScrollBar* bar = c.Msg == WM_VSCROLL ? box->VertScrollBar() : box->HorzScrollBar();
@@ -140,7 +144,7 @@ TEST_F(TScrollBoxTest, AutoScrollRangesFollowTheChildren) {
       {"fits", {{10, 10, 50, 50}}, 0, 60, 60, false, false},
       {"wide", {{0, 0, 300, 50}}, 0, 300, 50, true, false},
       {"tall", {{0, 0, 50, 300}}, 0, 50, 300, false, true},
-      // The vertical bar takes 17 pixels of the width: 190 no longer fits.
+      // The vertical bar takes its width from the 200: 190 no longer fits.
       {"tall and nearly wide", {{0, 0, 190, 300}}, 0, 190, 300, true, true},
       {"wide and nearly tall", {{0, 0, 300, 90}}, 0, 300, 90, true, true},
       {"far edge of several", {{0, 0, 20, 20}, {100, 150, 20, 20}, {250, 10, 5, 5}}, 0, 255, 170, true, true},
@@ -159,10 +163,12 @@ TEST_F(TScrollBoxTest, AutoScrollRangesFollowTheChildren) {
     box->HorzScrollBar()->SetMargin(c.Margin);
     box->VertScrollBar()->SetMargin(c.Margin);
     for (const TChild& d : c.Children) {
-      TPanel* p = AddPanel(box, d.Left, d.Top, d.Width, d.Height);
+      auto* p = new TPanel(FForm);
+      p->SetBounds(d.Left, d.Top, d.Width, d.Height);
       p->SetAnchors(d.Anchors);
       p->SetAlign(d.Align);
       p->SetVisible(d.Visible);
+      p->SetParent(box);
     }
     Pump();
     EXPECT_EQ(box->HorzScrollBar()->Range(), c.HRange);
