@@ -115,6 +115,9 @@ void TCustomForm::UpdateWindowStyle() {
 void TCustomForm::SetBorderStyle(TBorderStyle value) {
   if (value == FBorderStyle) return;
   FBorderStyle = value;
+  // A form the user can size scrolls to its content; a fixed one does not,
+  // unless a form file says otherwise.
+  if (!AutoScrollRead()) SetAutoScroll(IsSizeableBorder(value));
   UpdateWindowStyle();
 }
 

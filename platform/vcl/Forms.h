@@ -161,6 +161,8 @@ class TScrollingWinControl : public TWinControl {
   void SetBareClientWidth(int value);
   int BareClientHeight() const;
   void SetBareClientHeight(int value);
+  // Whether the form file being read set AutoScroll or a range itself.
+  bool AutoScrollRead() const { return FAutoScrollRead && ComponentState().Contains(csReading); }
   // Holds the automatic ranges while many children change.
   void DisableAutoRange() { ++FAutoRangeLevel; }
   void EnableAutoRange();
@@ -201,6 +203,7 @@ class TScrollingWinControl : public TWinControl {
   std::unique_ptr<TControlScrollBar> FHorzScrollBar;
   std::unique_ptr<TControlScrollBar> FVertScrollBar;
   bool FAutoScroll = true;
+  bool FAutoScrollRead = false;
   int FAutoRangeLevel = 0;
   bool FUpdatingScrollBars = false;
   bool FScrollBarsAgain = false;
@@ -219,6 +222,9 @@ class TScrollBox : public TScrollingWinControl {
  protected:
   void CreateParams(TCreateParams& params) override;
 };
+
+// The border styles of forms the user can size (and that scroll to their content by default).
+inline bool IsSizeableBorder(TBorderStyle style) { return style == bsSizeable || style == bsSizeToolWin; }
 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;

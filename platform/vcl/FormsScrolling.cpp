@@ -64,6 +64,7 @@ int TControlScrollBar::ClientSize() const {
 }
 
 void TControlScrollBar::SetRange(int value) {
+  if (FControl->ComponentState().Contains(csReading)) FControl->FAutoScrollRead = true;
   FControl->FAutoScroll = false;
   DoSetRange(value);
 }
@@ -165,6 +166,7 @@ TScrollingWinControl::TScrollingWinControl(TComponent* AOwner)
 TScrollingWinControl::~TScrollingWinControl() = default;
 
 void TScrollingWinControl::SetAutoScroll(bool value) {
+  if (ComponentState().Contains(csReading)) FAutoScrollRead = true;
   if (value == FAutoScroll) return;
   FAutoScroll = value;
   if (value) {
@@ -327,6 +329,7 @@ void TScrollingWinControl::CreateWnd() {
 }
 
 void TScrollingWinControl::Loaded() {
+  FAutoScrollRead = false;
   TWinControl::Loaded();
   CalcAutoRange();
 }

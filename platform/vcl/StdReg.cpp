@@ -207,6 +207,9 @@ void RegisterForms() {
            &TCustomForm::SetBorderIcons, TBorderIcons{biSystemMenu, biMinimize, biMaximize})
       .Enum(u"BorderStyle", {u"bsNone", u"bsSingle", u"bsSizeable", u"bsDialog", u"bsToolWindow", u"bsSizeToolWin"},
             &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle, bsSizeable)
+      // Stored when it is not what the border style gives.
+      .Bool(u"AutoScroll", &TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll, NoDefault)
+      .Stored([](TCustomForm* f) { return f->AutoScroll() != IsSizeableBorder(f->BorderStyle()); })
       .Str(u"Caption", &TControl::Caption, &TControl::SetCaption)
       .Int(u"ClientHeight", &TScrollingWinControl::BareClientHeight, &TScrollingWinControl::SetBareClientHeight)
       .Int(u"ClientWidth", &TScrollingWinControl::BareClientWidth, &TScrollingWinControl::SetBareClientWidth)
