@@ -224,22 +224,16 @@ void ImageListFromObjectText(const String& Text, TQxSkinImageList* List) {
   CheckImageListText(Text);
   TQxSkinImageList scratch(nullptr);
   ObjectTextToComponent(Text, &scratch);
-  List->Bitmaps()->BeginUpdate();
-  try {
-    List->Bitmaps()->Clear();
-    // The scratch list goes with this function: its images move over as they are.
-    for (int i = 0; i < scratch.Count(); ++i) {
-      TQxSkinBitmapItem* from = scratch.Bitmaps()->Items(i);
-      TQxSkinBitmapItem* to = List->Bitmaps()->Add();
-      to->SetResID(from->ResID());
-      to->SetDescription(from->Description());
-      to->SetBitmapPtr(from->Bitmap());
-    }
-  } catch (...) {
-    List->Bitmaps()->EndUpdate();
-    throw;
+  TUpdateScope update(List->Bitmaps());
+  List->Bitmaps()->Clear();
+  // The scratch list goes with this function: its images move over as they are.
+  for (int i = 0; i < scratch.Count(); ++i) {
+    TQxSkinBitmapItem* from = scratch.Bitmaps()->Items(i);
+    TQxSkinBitmapItem* to = List->Bitmaps()->Add();
+    to->SetResID(from->ResID());
+    to->SetDescription(from->Description());
+    to->SetBitmapPtr(from->Bitmap());
   }
-  List->Bitmaps()->EndUpdate();
 }
 
 void LoadImageListFromFile(const String& FileName, TQxSkinImageList* List) {

@@ -100,8 +100,8 @@ void TQxSkinCustomControl::AdjustClientRect(TRect& Rect) {
 
 void TQxSkinCustomControl::DoPaintBuffer() {
   TBitmap32& buffer = *Buffer();
-  buffer.BeginUpdate();
-  try {
+  {
+    TUpdateScope update(buffer);
     bool handled = false;
     DoOnBackgroundChanging(&buffer, handled);
     if (!handled) {
@@ -114,11 +114,7 @@ void TQxSkinCustomControl::DoPaintBuffer() {
     }
     DoOnBackgroundChanged(&buffer);
     DrawBody(&buffer);
-  } catch (...) {
-    buffer.EndUpdate();
-    throw;
   }
-  buffer.EndUpdate();
   // A control that sticks out of its parent captures pixels the parent does
   // not own: it draws again at every paint.
   TWinControl* parent = Parent();

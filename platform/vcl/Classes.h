@@ -2,10 +2,11 @@
 // that can be assigned and streamed), TComponent (ownership, names,
 // free-notification, loading state), TCollection/TCollectionItem, the string
 // lists TStrings/TStringList and the streams TStream, TMemoryStream,
-// TFileStream and TStringStream.
+// TFileStream and TStringStream; TUpdateScope brackets a run of changes.
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -21,6 +22,40 @@ class TComponent;
 class TCollection;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// ---------------------------------------------------------------------------
+// TUpdateScope: BeginUpdate on construction, EndUpdate when the scope ends, for
+// anything with that pair (strings, collections, lists, bitmaps). The changes
+// made inside collapse into the one notification of the last EndUpdate, and
+// the bracket is closed also when the changes throw. An EndUpdate that throws
+// on the normal path reaches the caller; while another exception is already
+// on its way out, that first exception is the one reported.
+//
+//   TUpdateScope update(*this);
+//   Clear();
+//   ... many Adds ...
+template <class T>
+class [[nodiscard]] TUpdateScope {
+ public:
+  explicit TUpdateScope(T& target) : FTarget(target) { FTarget.BeginUpdate(); }
+  explicit TUpdateScope(T* target) : TUpdateScope(*target) {}
+  ~TUpdateScope() noexcept(false) {
+    if (std::uncaught_exceptions() <= FUncaught) {
+      FTarget.EndUpdate();
+      return;
+    }
+    try {
+      FTarget.EndUpdate();
+    } catch (...) {  // unwinding already: keep the exception that started it
+    }
+  }
+  TUpdateScope(const TUpdateScope&) = delete;
+  TUpdateScope& operator=(const TUpdateScope&) = delete;
+
+ private:
+  T& FTarget;
+  int FUncaught = std::uncaught_exceptions();
+};
 
 // ---------------------------------------------------------------------------
 // TPersistent: an object whose published state can be copied with Assign and

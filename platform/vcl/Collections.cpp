@@ -85,14 +85,8 @@ void TCollection::Delete(int index) { delete Items(index); }
 
 void TCollection::Clear() {
   if (FItems.empty()) return;
-  BeginUpdate();
-  try {
-    while (!FItems.empty()) delete FItems.back();
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateScope update(*this);
+  while (!FItems.empty()) delete FItems.back();
 }
 
 TCollectionItem* TCollection::Items(int index) const {
@@ -111,15 +105,9 @@ TCollectionItem* TCollection::FindItemID(int id) const {
 void TCollection::Assign(TPersistent* source) {
   if (auto* other = dynamic_cast<TCollection*>(source)) {
     if (other == this) return;
-    BeginUpdate();
-    try {
-      Clear();
-      for (int i = 0; i < other->Count(); ++i) Add()->Assign(other->Items(i));
-    } catch (...) {
-      EndUpdate();
-      throw;
-    }
-    EndUpdate();
+    TUpdateScope update(*this);
+    Clear();
+    for (int i = 0; i < other->Count(); ++i) Add()->Assign(other->Items(i));
     return;
   }
   TPersistent::Assign(source);

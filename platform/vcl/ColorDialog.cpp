@@ -365,14 +365,15 @@ bool TColorDialog::Execute(HWND parent) {
   });
   if (!IsLiveObject(self)) return ok != FALSE;
   ColorDialogCustomColors() = colors;
-  FCustomColors->BeginUpdate();
-  FCustomColors->Clear();
-  for (int i = 0; i < 16; ++i) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "%.6X", unsigned(colors[size_t(i)]));
-    FCustomColors->Add(String(u"Color") + char16_t(u'A' + i) + u"=" + FromUtf8(hex));
+  {
+    TUpdateScope update(*FCustomColors);
+    FCustomColors->Clear();
+    for (int i = 0; i < 16; ++i) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%.6X", unsigned(colors[size_t(i)]));
+      FCustomColors->Add(String(u"Color") + char16_t(u'A' + i) + u"=" + FromUtf8(hex));
+    }
   }
-  FCustomColors->EndUpdate();
   if (ok) FColor = TColor(cc.rgbResult);
   if (shown) DoClose();
   return ok != FALSE;

@@ -781,19 +781,7 @@ void TGraphicControl::Dispatch(TMessage& m) {
 
 void TGraphicControl::WMPaint(TMessage& m) {
   if (!m.WParam) return;
-  FCanvas->Lock();
-  FCanvas->SetHandle(HDC(m.WParam));
-  FCanvas->Font()->Assign(FFont.get());
-  FCanvas->Brush()->SetColor(FColor);
-  try {
-    Paint();
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-    throw;
-  }
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
+  PaintThroughCanvas(*FCanvas, HDC(m.WParam), FFont.get(), FColor, [this] { Paint(); });
 }
 
 // --- lookup

@@ -385,4 +385,9 @@ class TPicture : public TPersistent {
 // A graphic of the kind a file extension names; EInvalidGraphic for others.
 std::unique_ptr<TGraphic> CreateGraphicForFile(const String& fileName);
 
+// Paints through a canvas: locks `canvas`, lends it `dc` with `font` and the
+// brush colour `color`, runs `paint`, then takes the DC back and unlocks the
+// canvas, also when `paint` throws. Controls and forms paint this way.
+void PaintThroughCanvas(TCanvas& canvas, HDC dc, TFont* font, TColor color, const std::function<void()>& paint);
+
 }  // namespace qx

@@ -497,4 +497,23 @@ bool TCanvas::TryLock() {
   return true;
 }
 
+void PaintThroughCanvas(TCanvas& canvas, HDC dc, TFont* font, TColor color, const std::function<void()>& paint) {
+  struct TLend {
+    TCanvas& Canvas;
+    TLend(TCanvas& c, HDC handle) : Canvas(c) {
+      Canvas.Lock();
+      Canvas.SetHandle(handle);
+    }
+    ~TLend() {
+      Canvas.SetHandle(nullptr);
+      Canvas.Unlock();
+    }
+    TLend(const TLend&) = delete;
+    TLend& operator=(const TLend&) = delete;
+  } lend(canvas, dc);
+  canvas.Font()->Assign(font);
+  canvas.Brush()->SetColor(color);
+  paint();
+}
+
 }  // namespace qx

@@ -354,17 +354,14 @@ void TCustomImage32::DoPaintBuffer() {
   FFullRepaint = false;
   FDirty = TRect();
   if (clip.IsEmpty()) return;
-  b.BeginUpdate();
+  TUpdateScope update(b);
+  // The clip goes back before the update ends, also when a stage throws.
+  struct TClipReset {
+    TBitmap32& Bitmap;
+    ~TClipReset() { Bitmap.ResetClipRect(); }
+  } clipReset{b};
   b.SetClipRect(clip);
-  try {
-    PaintStages(b);
-  } catch (...) {
-    b.ResetClipRect();
-    b.EndUpdate();
-    throw;
-  }
-  b.ResetClipRect();
-  b.EndUpdate();
+  PaintStages(b);
 }
 
 void TCustomImage32::PaintStages(TBitmap32& b) {

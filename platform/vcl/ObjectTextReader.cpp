@@ -312,36 +312,24 @@ class TReader {
 
   void ReadStrings(TStrings* strings, const TOTValue& v, int line) {
     if (v.Kind != TOTValue::vList) Fail(line, u"Invalid property value");
-    strings->BeginUpdate();
-    try {
-      strings->Clear();
-      for (const TOTValue& item : v.Items) {
-        if (item.Kind != TOTValue::vString) Fail(item.Line, u"String expected");
-        strings->Add(item.Text);
-      }
-    } catch (...) {
-      strings->EndUpdate();
-      throw;
+    TUpdateScope update(strings);
+    strings->Clear();
+    for (const TOTValue& item : v.Items) {
+      if (item.Kind != TOTValue::vString) Fail(item.Line, u"String expected");
+      strings->Add(item.Text);
     }
-    strings->EndUpdate();
   }
 
   void ReadCollection(TCollection* collection, const TOTValue& v, int line, int depth) {
     if (v.Kind != TOTValue::vCollection) Fail(line, u"Invalid property value");
-    collection->BeginUpdate();
-    try {
-      collection->Clear();
-      // References recorded for items that just went must not be fixed up.
-      std::erase_if(FFixups, [](const TFixup& f) { return !IsLiveObject(f.Instance); });
-      for (const TOTItem& item : v.CollectionItems) {
-        TCollectionItem* created = collection->Add();
-        ReadProperties(created, item.Properties, depth + 1);
-      }
-    } catch (...) {
-      collection->EndUpdate();
-      throw;
+    TUpdateScope update(collection);
+    collection->Clear();
+    // References recorded for items that just went must not be fixed up.
+    std::erase_if(FFixups, [](const TFixup& f) { return !IsLiveObject(f.Instance); });
+    for (const TOTItem& item : v.CollectionItems) {
+      TCollectionItem* created = collection->Add();
+      ReadProperties(created, item.Properties, depth + 1);
     }
-    collection->EndUpdate();
   }
 
   TComponent* Resolve(const String& name) const {

@@ -35,34 +35,22 @@ void TStrings::Put(int index, const String& s) {
 }
 
 void TStrings::Exchange(int index1, int index2) {
-  BeginUpdate();
-  try {
-    String s = Get(index1);
-    TObject* o = GetObject(index1);
-    Put(index1, Get(index2));
-    PutObject(index1, GetObject(index2));
-    Put(index2, s);
-    PutObject(index2, o);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateScope update(*this);
+  String s = Get(index1);
+  TObject* o = GetObject(index1);
+  Put(index1, Get(index2));
+  PutObject(index1, GetObject(index2));
+  Put(index2, s);
+  PutObject(index2, o);
 }
 
 void TStrings::Move(int curIndex, int newIndex) {
   if (curIndex == newIndex) return;
-  BeginUpdate();
-  try {
-    String s = Get(curIndex);
-    TObject* o = GetObject(curIndex);
-    Delete(curIndex);
-    InsertObject(newIndex, s, o);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateScope update(*this);
+  String s = Get(curIndex);
+  TObject* o = GetObject(curIndex);
+  Delete(curIndex);
+  InsertObject(newIndex, s, o);
 }
 
 int TStrings::CompareStrings(const String& a, const String& b) const { return AnsiCompareText(a, b); }
@@ -90,25 +78,13 @@ int TStrings::IndexOfObject(TObject* object) const {
 
 void TStrings::AddStrings(TStrings* strings) {
   if (!strings) return;
-  BeginUpdate();
-  try {
-    for (int i = 0, n = strings->Count(); i < n; ++i) AddObject(strings->Get(i), strings->GetObject(i));
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateScope update(*this);
+  for (int i = 0, n = strings->Count(); i < n; ++i) AddObject(strings->Get(i), strings->GetObject(i));
 }
 
 void TStrings::AddStrings(std::initializer_list<String> strings) {
-  BeginUpdate();
-  try {
-    for (const String& s : strings) Add(s);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateScope update(*this);
+  for (const String& s : strings) Add(s);
 }
 
 bool TStrings::Equals(TStrings* other) const {
@@ -121,20 +97,14 @@ bool TStrings::Equals(TStrings* other) const {
 void TStrings::Assign(TPersistent* source) {
   if (auto* other = dynamic_cast<TStrings*>(source)) {
     if (other == this) return;
-    BeginUpdate();
-    try {
-      Clear();
-      FNameValueSeparator = other->FNameValueSeparator;
-      FQuoteChar = other->FQuoteChar;
-      FDelimiter = other->FDelimiter;
-      FLineBreak = other->FLineBreak;
-      FStrictDelimiter = other->FStrictDelimiter;
-      AddStrings(other);
-    } catch (...) {
-      EndUpdate();
-      throw;
-    }
-    EndUpdate();
+    TUpdateScope update(*this);
+    Clear();
+    FNameValueSeparator = other->FNameValueSeparator;
+    FQuoteChar = other->FQuoteChar;
+    FDelimiter = other->FDelimiter;
+    FLineBreak = other->FLineBreak;
+    FStrictDelimiter = other->FStrictDelimiter;
+    AddStrings(other);
     return;
   }
   TPersistent::Assign(source);
@@ -150,26 +120,20 @@ String TStrings::Text() const {
 }
 
 void TStrings::SetText(const String& value) {
-  BeginUpdate();
-  try {
-    Clear();
-    size_t start = 0, i = 0, n = value.size();
-    while (i < n) {
-      char16_t c = value[i];
-      if (c == u'\r' || c == u'\n') {
-        Add(value.substr(start, i - start));
-        if (c == u'\r' && i + 1 < n && value[i + 1] == u'\n') ++i;
-        start = ++i;
-      } else {
-        ++i;
-      }
+  TUpdateScope update(*this);
+  Clear();
+  size_t start = 0, i = 0, n = value.size();
+  while (i < n) {
+    char16_t c = value[i];
+    if (c == u'\r' || c == u'\n') {
+      Add(value.substr(start, i - start));
+      if (c == u'\r' && i + 1 < n && value[i + 1] == u'\n') ++i;
+      start = ++i;
+    } else {
+      ++i;
     }
-    if (start < n) Add(value.substr(start));
-  } catch (...) {
-    EndUpdate();
-    throw;
   }
-  EndUpdate();
+  if (start < n) Add(value.substr(start));
 }
 
 String TStrings::QuoteField(const String& s) const {
@@ -193,48 +157,42 @@ String TStrings::DelimitedText() const {
 
 void TStrings::SetDelimitedText(const String& value) {
   auto blank = [](char16_t c) { return c >= 1 && c <= u' '; };
-  BeginUpdate();
-  try {
-    Clear();
-    size_t p = 0, n = value.size();
+  TUpdateScope update(*this);
+  Clear();
+  size_t p = 0, n = value.size();
+  if (!FStrictDelimiter)
+    while (p < n && blank(value[p])) ++p;
+  while (p < n && value[p] != 0) {
+    String s;
+    if (value[p] == FQuoteChar) {
+      ++p;
+      while (p < n) {
+        if (value[p] == FQuoteChar) {
+          if (p + 1 < n && value[p + 1] == FQuoteChar) {
+            s += FQuoteChar;
+            p += 2;
+            continue;
+          }
+          ++p;
+          break;
+        }
+        s += value[p++];
+      }
+    } else {
+      size_t start = p;
+      while (p < n && value[p] != 0 && value[p] != FDelimiter && (FStrictDelimiter || value[p] > u' ')) ++p;
+      s = value.substr(start, p - start);
+    }
+    Add(s);
     if (!FStrictDelimiter)
       while (p < n && blank(value[p])) ++p;
-    while (p < n && value[p] != 0) {
-      String s;
-      if (value[p] == FQuoteChar) {
+    if (p < n && value[p] == FDelimiter) {
+      if (p + 1 >= n) Add(String());
+      do {
         ++p;
-        while (p < n) {
-          if (value[p] == FQuoteChar) {
-            if (p + 1 < n && value[p + 1] == FQuoteChar) {
-              s += FQuoteChar;
-              p += 2;
-              continue;
-            }
-            ++p;
-            break;
-          }
-          s += value[p++];
-        }
-      } else {
-        size_t start = p;
-        while (p < n && value[p] != 0 && value[p] != FDelimiter && (FStrictDelimiter || value[p] > u' ')) ++p;
-        s = value.substr(start, p - start);
-      }
-      Add(s);
-      if (!FStrictDelimiter)
-        while (p < n && blank(value[p])) ++p;
-      if (p < n && value[p] == FDelimiter) {
-        if (p + 1 >= n) Add(String());
-        do {
-          ++p;
-        } while (!FStrictDelimiter && p < n && blank(value[p]));
-      }
+      } while (!FStrictDelimiter && p < n && blank(value[p]));
     }
-  } catch (...) {
-    EndUpdate();
-    throw;
   }
-  EndUpdate();
 }
 
 namespace {

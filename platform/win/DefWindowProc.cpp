@@ -181,6 +181,8 @@ TDefault DefNonClientMouse(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam) 
         SendTo(w, WM_SYSCOMMAND, (w->Style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, lParam);
       } else if (hit == HTSYSMENU && (w->Style & WS_SYSMENU)) {
         SendTo(w, WM_SYSCOMMAND, SC_CLOSE, lParam);
+      } else if (hit == HTHSCROLL || hit == HTVSCROLL) {  // a quick second press on a bar is a press
+        TrackScrollBar(w, hit == HTHSCROLL ? SB_HORZ : SB_VERT, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       }
       return 0;
     default: return std::nullopt;

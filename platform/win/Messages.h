@@ -882,6 +882,9 @@ inline constexpr UINT SB_BOTTOM = 7;
 inline constexpr UINT SB_RIGHT = 7;
 inline constexpr UINT SB_ENDSCROLL = 8;
 
+// SPI_GETWHEELSCROLLLINES: a notch of the wheel scrolls a page.
+inline constexpr UINT WHEEL_PAGESCROLL = 0xFFFFFFFF;
+
 inline constexpr UINT SIF_RANGE = 0x0001;
 inline constexpr UINT SIF_PAGE = 0x0002;
 inline constexpr UINT SIF_POS = 0x0004;

@@ -16,11 +16,9 @@ namespace {
 
 DWORD StyleBit(int bar) { return bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL; }
 
-bool IsControl(const TWnd* w) { return w->Class && TClassTable::SameName(w->Class->Name, u"ScrollBar"); }
-
 // The bar's record: SB_HORZ and SB_VERT of any window, SB_CTL of a scroll-bar control.
 TScrollBarSlot* SlotOf(TWnd* w, int bar) {
-  if (!w || (bar == SB_CTL && !IsControl(w))) return nullptr;
+  if (!w || (bar == SB_CTL && !IsScrollBarControl(w))) return nullptr;
   return w->ScrollBars.Slot(bar);
 }
 
@@ -155,7 +153,7 @@ BOOL ShowScrollBar(HWND window, int bar, BOOL show) {
   TWnd* w = Wnd(window);
   if (!w) return FALSE;
   if (bar == SB_CTL) {
-    if (!IsControl(w)) return FALSE;
+    if (!IsScrollBarControl(w)) return FALSE;
     ShowWindow(window, show ? SW_SHOW : SW_HIDE);
     return TRUE;
   }

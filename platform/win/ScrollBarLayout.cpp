@@ -17,8 +17,6 @@ namespace {
 
 int BarThickness() { return WidgetPainter().ScrollBarSize(); }
 
-bool IsControl(const TWnd* w) { return w->Class && TClassTable::SameName(w->Class->Name, u"ScrollBar"); }
-
 DWORD StyleBit(int bar) { return bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL; }
 
 // The rectangle of a window bar next to the client area (window coordinates),
@@ -61,7 +59,7 @@ TScrollBarLayout ScrollBarLayoutAt(TWnd* w, int bar, int pos) {
   TScrollBarSlot* slot = w->ScrollBars.Slot(bar);
   if (!slot) return l;
   if (bar == SB_CTL) {
-    if (!IsControl(w)) return l;
+    if (!IsScrollBarControl(w)) return l;
     l.Bar = w->Client;
     l.Vertical = (w->Style & SBS_VERT) != 0;
     l.Present = !l.Bar.IsEmpty();
@@ -185,7 +183,7 @@ void PaintScrollBars(TWnd* w, HDC dc) {
 
 void InvalidateScrollBar(TWnd* w, int bar) {
   if (bar == SB_CTL) {
-    if (IsControl(w)) InvalidateInternal(w, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
+    if (IsScrollBarControl(w)) InvalidateInternal(w, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
     return;
   }
   TRect r;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/win/WindowSystem.h"
+#include "platform/win/detail/ScrollBars.h"
 
 namespace qx {
 
@@ -11,6 +12,7 @@ using namespace detail;
 namespace {
 
 void RegisterSystemClasses() {
+  RegisterScrollBarClass();
   if (ClassTable().Contains(kPopupMenuClassName)) return;
   WNDCLASS menu;
   menu.style = CS_DBLCLKS | CS_SAVEBITS | CS_DROPSHADOW;

@@ -43,15 +43,8 @@ cy=$((y + h - 300 - border))
 
 # Waits until pixel (client x, client y) shows colour $3; leaves the last shot in $dir/shot.png.
 wait_for_client_pixel() {
-  local tries=100 actual=""
-  while [ $tries -gt 0 ]; do
-    qx_screenshot "$dir/shot.png"
-    actual=$(qx_pixel "$dir/shot.png" $((cx + $1)) $((cy + $2)))
-    [ "$actual" = "$3" ] && return 0
-    tries=$((tries - 1))
-    sleep 0.1
-  done
-  diagnose "pixel ($1,$2) of the client area is $actual, expected $3 (see $dir/shot.png)"
+  qx_wait_for_pixel $((cx + $1)) $((cy + $2)) "$3" "$dir/shot.png" ||
+    diagnose "pixel ($1,$2) of the client area is $QX_PIXEL_SEEN, expected $3 (see $dir/shot.png)"
 }
 
 click_client() { xdotool mousemove $((cx + $1)) $((cy + $2)) click 1; }

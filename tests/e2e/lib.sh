@@ -6,6 +6,7 @@
 #   win=$(qx_find_window "Main form")
 #   qx_screenshot shot.png
 #   qx_pixel shot.png 10 20  # -> "#RRGGBB"
+#   qx_wait_for_pixel 10 20 "#FF0000" shot.png  # until the screen shows it
 #
 # A script that lacks a tool it needs calls qx_skip and ends successfully.
 
@@ -193,4 +194,21 @@ qx_close_window() {
     QX_CLOSE_ERROR="exited with status $status"
     return 1
   fi
+}
+
+# Waits up to ten seconds until screen pixel ($1, $2) shows colour $3
+# ("#RRGGBB"), taking a screenshot into file $4 at each try (the last one stays).
+# On failure the colour last seen is in QX_PIXEL_SEEN.
+QX_PIXEL_SEEN=""
+qx_wait_for_pixel() {
+  local x=$1 y=$2 expected=$3 shot=$4 tries=100
+  QX_PIXEL_SEEN=""
+  while [ "$tries" -gt 0 ]; do
+    qx_screenshot "$shot"
+    QX_PIXEL_SEEN=$(qx_pixel "$shot" "$x" "$y")
+    [ "$QX_PIXEL_SEEN" = "$expected" ] && return 0
+    tries=$((tries - 1))
+    sleep 0.1
+  done
+  return 1
 }

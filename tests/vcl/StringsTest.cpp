@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <stdexcept>
+
 #include "platform/vcl/Classes.h"
 
 namespace qx {
@@ -192,6 +194,52 @@ TEST(StringList, ChangeEventsAreHeldDuringUpdates) {
   list.EndUpdate();
   EXPECT_EQ(changing, 2);
   EXPECT_EQ(changed, 2);
+}
+
+// A run of changes that throws part-way still closes its update bracket: the
+// list keeps what was added and reports later changes again.
+TEST(StringList, AFailedBulkChangeClosesItsUpdate) {
+  TStringList list;
+  list.SetSorted(true);
+  list.SetDuplicates(dupError);
+  int changed = 0;
+  list.OnChange = [&](TObject*) { ++changed; };
+  EXPECT_THROW(list.AddStrings({u"a", u"b", u"a", u"c"}), EStringListError);
+  EXPECT_EQ(Items(list), (std::vector<String>{u"a", u"b"}));
+  EXPECT_EQ(changed, 1);  // the one change of the closing EndUpdate
+  EXPECT_THROW(list.SetText(u"x\ny\nx\n"), EStringListError);
+  EXPECT_EQ(changed, 2);
+  list.Add(u"z");
+  EXPECT_EQ(changed, 3);
+}
+
+// The scope on its own: EndUpdate runs on every way out; an EndUpdate that
+// throws reaches the caller, except while an earlier exception is unwinding.
+TEST(UpdateScope, ClosesOnEveryWayOut) {
+  struct TTarget {
+    int Depth = 0, Ends = 0;
+    bool ThrowOnEnd = false;
+    void BeginUpdate() { ++Depth; }
+    void EndUpdate() {
+      --Depth;
+      ++Ends;
+      if (ThrowOnEnd) throw std::runtime_error("end");
+    }
+  } t;
+  { TUpdateScope update(t); EXPECT_EQ(t.Depth, 1); }
+  EXPECT_EQ(t.Depth, 0);
+  EXPECT_THROW({ TUpdateScope update(&t); throw std::logic_error("body"); }, std::logic_error);
+  EXPECT_EQ(t.Depth, 0);
+  t.ThrowOnEnd = true;
+  EXPECT_THROW({ TUpdateScope update(t); }, std::runtime_error);
+  try {
+    TUpdateScope update(t);
+    throw std::logic_error("body");
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "body");
+  }
+  EXPECT_EQ(t.Depth, 0);
+  EXPECT_EQ(t.Ends, 4);
 }
 
 TEST(StringList, AssignCopiesStringsAndSettings) {

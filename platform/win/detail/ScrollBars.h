@@ -4,9 +4,17 @@
 // sources include this header.
 #pragma once
 
+#include "platform/win/detail/ClassTable.h"
 #include "platform/win/detail/WindowRecord.h"
 
 namespace qx::detail {
+
+inline constexpr const char16_t* kScrollBarClassName = u"ScrollBar";
+
+// Whether the window is a scroll-bar control (its bar is SB_CTL).
+inline bool IsScrollBarControl(const TWnd* w) {
+  return w->Class && TClassTable::SameName(w->Class->Name, kScrollBarClassName);
+}
 
 // A bar laid out along its axis. Rectangles are in window coordinates; a
 // control's bar fills its client area.
