@@ -122,6 +122,58 @@ TEST_F(TScrollBoxTest, WindowBarsFollowTheRanges) {
   EXPECT_EQ(box->VertScrollBar()->CalcRange(), 0);
 }
 
+TEST_F(TScrollBoxTest, DraggingTheThumbReachesPositionsBeyondSixteenBits) {
+  // The bar lies right of the 200 - s wide client, from the top arrow to the
+  // bottom one; the content is 200000 high.
+  const int s = BarSize();
+  for (bool tracking : {false, true}) {
+    SCOPED_TRACE(tracking ? "tracking" : "not tracking");
+    TScrollBox* box = ShowBox(false);
+    box->VertScrollBar()->SetRange(200000);
+    box->VertScrollBar()->SetTracking(tracking);
+    TPanel* child = AddPanel(box, 0, 0, 50, 50);
+    Pump();
+    const TPoint thumb = box->ClientToScreen({200 - s / 2, s + 2});
+    const TPoint end = box->ClientToScreen({200 - s / 2, 100 - s / 2});
+    // The press runs the bar's tracking loop; the pointer moves and lets go inside it.
+    Headless().MoveMouse(thumb.X, thumb.Y);
+    Headless().OnIdle([=] { Headless().MoveMouse(end.X, end.Y); });
+    Headless().OnIdle([=] {
+      // While dragged, the content follows only with Tracking.
+      EXPECT_EQ(box->VertScrollBar()->Position() > 65535, tracking);
+    });
+    Headless().OnIdle([] { Headless().Release(); });
+    Headless().Press();
+    EXPECT_EQ(box->VertScrollBar()->Position(), box->VertScrollBar()->CalcRange());
+    EXPECT_GT(box->VertScrollBar()->Position(), 65535);
+    EXPECT_EQ(child->Top(), -box->VertScrollBar()->Position());
+    delete FForm;
+  }
+}
+
+TEST_F(TScrollBoxTest, ChildrenReachingUnderTheBarsLeaveThemPainted) {
+  // Two boxes with both bars; in the second a red child reaches far under them.
+  TScrollBox* plain = ShowBox(false);
+  auto* covered = new TScrollBox(FForm);
+  covered->SetParent(FForm);
+  covered->SetBorderStyle(bsNone);
+  covered->SetBounds(10, 150, 200, 100);
+  for (TScrollBox* box : {plain, covered}) {
+    box->HorzScrollBar()->SetRange(1000);
+    box->VertScrollBar()->SetRange(1000);
+  }
+  TPanel* red = AddPanel(covered, 0, 0, 1000, 1000);
+  red->SetParentBackground(false);
+  red->SetColor(clRed);
+  Pump();
+  const int s = BarSize();
+  for (TPoint p : {TPoint{200 - s / 2, s / 2}, TPoint{200 - s / 2, 50}, TPoint{s / 2, 100 - s / 2},
+                   TPoint{100, 100 - s / 2}, TPoint{200 - s / 2, 100 - s / 2}}) {
+    SCOPED_TRACE(testing::Message() << p.X << ", " << p.Y);
+    EXPECT_EQ(PixelAt(covered, p.X, p.Y), PixelAt(plain, p.X, p.Y));
+  }
+}
+
 // --- AutoScroll
 
 struct TChild {
