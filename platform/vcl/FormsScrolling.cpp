@@ -317,9 +317,9 @@ void TScrollingWinControl::AlignControls(TControl* control, TRect& rect) {
 }
 
 void TScrollingWinControl::ControlBoundsChanged(TControl* control) {
-  // Moves made by alignment or by scrolling are settled when those end.
-  if (FAlignLevel > 0 || FControlState.Contains(csAligning)) return;
-  CalcAutoRange();
+  // Moves made by alignment or by scrolling are settled when those end; fixed
+  // ranges do not follow the children.
+  if (FAutoScroll && FAlignLevel == 0 && !FControlState.Contains(csAligning)) CalcAutoRange();
   TWinControl::ControlBoundsChanged(control);
 }
 
