@@ -13,6 +13,13 @@
 //   Edit1 (8,48 240x23)
 //   Panel1 (8,88 200x120), clBtnFace until Paint is clicked, then clRed
 //   Copy file (8,220 75x25)   Paste file (91,220 75x25)
+//
+//   e2eform --scroll
+// shows instead a form (client area 400 x 300, caption "QxSkin e2e scrolling")
+// whose content is taller than its client: a panel (8,8 200x1200), so the form
+// has a vertical bar and scrolls; and a scroll box (220,8 150x150, no border)
+// holding a panel (0,0 120x600). Each time a position changes the program
+// prints VPOS=<form's vertical position> or BOXVPOS=<the box's>.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -63,9 +70,60 @@ void PasteFile(const std::string& path) {
   std::fflush(stdout);
 }
 
+// Prints NAME=<position> whenever the control's vertical position changes.
+void ReportPosition(TScrollingWinControl* control, const char* name) {
+  control->SetWindowProc([control, name, last = 0](TMessage& m) mutable {
+    control->WndProc(m);
+    const int now = control->VertScrollBar()->Position();
+    if (now == last) return;
+    last = now;
+    std::printf("%s=%d\n", name, now);
+    std::fflush(stdout);
+  });
+}
+
+void RunScrollingForm() {
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  form->SetCaption(u"QxSkin e2e scrolling");
+  form->SetPosition(poDesigned);
+  form->SetLeft(100);
+  form->SetTop(100);
+  form->SetClientWidth(400);
+  form->SetClientHeight(300);
+
+  auto* tall = new TPanel(form);
+  tall->SetParent(form);
+  tall->SetBounds(8, 8, 200, 1200);
+  tall->SetCaption(u"tall");
+
+  auto* box = new TScrollBox(form);
+  box->SetParent(form);
+  box->SetBorderStyle(bsNone);
+  box->SetBounds(220, 8, 150, 150);
+  auto* inner = new TPanel(form);
+  inner->SetParent(box);
+  inner->SetBounds(0, 0, 120, 600);
+  inner->SetCaption(u"inner");
+
+  ReportPosition(form, "VPOS");
+  ReportPosition(box, "BOXVPOS");
+  Application->Run();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--scroll") == 0) {
+    try {
+      Application->Initialize();
+      RunScrollingForm();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "e2eform: %s\n", e.what());
+      return 1;
+    }
+    return 0;
+  }
   std::string copyFrom, pasteTo;
   for (int i = 1; i < argc; i += 2) {
     if (i + 1 < argc && std::strcmp(argv[i], "--copy-from") == 0) {
@@ -73,7 +131,7 @@ int main(int argc, char** argv) {
     } else if (i + 1 < argc && std::strcmp(argv[i], "--paste-to") == 0) {
       pasteTo = argv[i + 1];
     } else {
-      std::fprintf(stderr, "usage: e2eform [--copy-from FILE] [--paste-to FILE]\n");
+      std::fprintf(stderr, "usage: e2eform [--copy-from FILE] [--paste-to FILE] | e2eform --scroll\n");
       return 2;
     }
   }

@@ -330,6 +330,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   InvalidateControl(FVisible, false);
   if (sized) Resize();
   if (FAlign != alNone) RequestAlign();
+  else if (FParent) FParent->ControlBoundsChanged(this);
 }
 
 void TControl::Resize() {

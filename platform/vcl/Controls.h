@@ -580,6 +580,9 @@ class TWinControl : public TControl {
   void AlignControl(TControl* control);
   void DoAnchors();
   virtual void DoAlign(TAlign align, TControl* control, TRect& rect, const std::vector<TControl*>& list);
+  // A child moved or changed size by itself (not through alignment); containers
+  // that follow their children's extent override it.
+  virtual void ControlBoundsChanged(TControl* control) {}
 
   void WMPaint(TMessage& m);
   void WMEraseBkgnd(TMessage& m);

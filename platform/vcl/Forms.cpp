@@ -6,7 +6,7 @@
 
 namespace qx {
 
-TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std::make_unique<TCanvas>()) {
+TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner), FCanvas(std::make_unique<TCanvas>()) {
   FBorderStyle = bsSizeable;
   FVisible = false;
   FParentFont = false;
@@ -92,7 +92,7 @@ void TCustomForm::CreateParams(TCreateParams& p) {
 bool TCustomForm::IsChildForm() const { return FParent || FParentWindow; }
 
 void TCustomForm::CreateWnd() {
-  TWinControl::CreateWnd();
+  TScrollingWinControl::CreateWnd();
   if (FAlphaBlend && !IsChildForm()) SetLayeredWindowAttributes(FHandle, 0, FAlphaBlendValue, LWA_ALPHA);
 }
 
@@ -118,6 +118,9 @@ void TCustomForm::UpdateWindowStyle() {
 void TCustomForm::SetBorderStyle(TBorderStyle value) {
   if (value == FBorderStyle) return;
   FBorderStyle = value;
+  // A form the user can size scrolls to its content; a fixed one does not,
+  // unless a form file says otherwise.
+  if (!AutoScrollRead()) SetAutoScroll(IsSizeableBorder(value));
   UpdateWindowStyle();
 }
 
@@ -257,7 +260,7 @@ void TCustomForm::DoCreate() {
 }
 
 void TCustomForm::Loaded() {
-  TWinControl::Loaded();
+  TScrollingWinControl::Loaded();
   Realign();
   DoCreate();
 }
@@ -447,7 +450,7 @@ void TCustomForm::CMDialogKeyForm(TMessage& m) {
       default: break;
     }
   }
-  TWinControl::Dispatch(m);
+  TScrollingWinControl::Dispatch(m);
 }
 
 void TCustomForm::Dispatch(TMessage& m) {
@@ -461,7 +464,7 @@ void TCustomForm::Dispatch(TMessage& m) {
         ::qx::SetFocus(FActiveControl->Handle());
       return;
     case WM_SIZE:
-      DefaultHandler(m);
+      TScrollingWinControl::Dispatch(m);
       if (m.WParam == SIZE_MINIMIZED) FWindowState = wsMinimized;
       else if (m.WParam == SIZE_MAXIMIZED) FWindowState = wsMaximized;
       else if (m.WParam == SIZE_RESTORED) FWindowState = wsNormal;
@@ -481,7 +484,7 @@ void TCustomForm::Dispatch(TMessage& m) {
       break;
     default: break;
   }
-  TWinControl::Dispatch(m);
+  TScrollingWinControl::Dispatch(m);
 }
 
 }  // namespace qx

@@ -1,4 +1,6 @@
-// Forms and the application: TCustomForm/TForm (a top-level window with
+// Forms and the application: TScrollingWinControl (a container whose children
+// scroll behind the window's scroll bars, each described by a
+// TControlScrollBar) and TScrollBox, TCustomForm/TForm (a top-level window with
 // border style, modal loop, close protocol, active control and dialog keys),
 // TApplication (the message loop, the hidden application window, main-window
 // hooks and the hint machinery), TScreen (monitors, forms, cursors) with
@@ -6,6 +8,7 @@
 // instance of each.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -45,10 +48,188 @@ inline constexpr TModalResult mrAll = 12;
 inline constexpr TModalResult mrNoToAll = 13;
 inline constexpr TModalResult mrYesToAll = 14;
 
+enum TScrollBarKind : uint8_t { sbHorizontal, sbVertical };
+enum TScrollBarStyle : uint8_t { ssRegular, ssFlat, ssHotTrack };
+// The line step of a scroll bar: 1 ... 32767.
+using TScrollBarInc = int;
+inline constexpr TScrollBarInc kMaxScrollBarInc = 32767;
+
+class TScrollingWinControl;
+
+// One axis of a scrolling container: the size of its content (Range), how far
+// it is scrolled (Position), the line step (Increment) and whether the axis
+// scrolls at all (Visible). It drives the container window's scroll bar of
+// that axis; Position moves the container's children.
+class TControlScrollBar : public TPersistent {
+ public:
+  TControlScrollBar(TScrollingWinControl* control, TScrollBarKind kind);
+  void Assign(TPersistent* source) override;
+  TPersistent* GetOwner() const override;
+
+  TScrollBarKind Kind() const { return FKind; }
+  // Whether the window's bar of this axis shows now.
+  bool IsScrollBarVisible() const;
+  // The position the children are scrolled by (0 for a hidden axis).
+  int ScrollPos() const { return FVisible ? FPosition : 0; }
+  // The largest position: the range less the client size (0 when it fits).
+  int CalcRange() const { return FCalcRange; }
+
+  // The content size in pixels. Setting it turns the container's AutoScroll off.
+  int Range() const { return FRange; }
+  void SetRange(int value);
+  // Clamped to 0 ... CalcRange(); the children move by the difference.
+  int Position() const { return FPosition; }
+  void SetPosition(int value);
+  TScrollBarInc Increment() const { return FIncrement; }
+  void SetIncrement(TScrollBarInc value);
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool value);
+  // Whether the content follows the thumb while it is dragged (otherwise on release).
+  bool Tracking() const { return FTracking; }
+  void SetTracking(bool value) { FTracking = value; }
+  // Room kept beyond the children (AutoScroll) and around a control scrolled into view.
+  int Margin() const { return FMargin; }
+  void SetMargin(int value);
+  // Smooth: the line step follows the client size (a tenth of nine tenths of it).
+  bool Smooth() const { return FSmooth; }
+  void SetSmooth(bool value);
+  // Looks kept for the skin and for form files; the window bars use the system sizes.
+  int ButtonSize() const { return FButtonSize; }
+  void SetButtonSize(int value) { FButtonSize = std::max(0, value); }
+  int Size() const { return FSize; }
+  void SetSize(int value) { FSize = std::max(0, value); }
+  int ThumbSize() const { return FThumbSize; }
+  void SetThumbSize(int value) { FThumbSize = std::max(0, value); }
+  TScrollBarStyle Style() const { return FStyle; }
+  void SetStyle(TScrollBarStyle value) { FStyle = value; }
+  TColor Color() const { return FColor; }
+  void SetColor(TColor value);
+  bool ParentColor() const { return FParentColor; }
+  void SetParentColor(bool value);
+
+ private:
+  friend class TScrollingWinControl;
+  // Stores a range without touching AutoScroll.
+  void DoSetRange(int value);
+  // Handles WM_HSCROLL / WM_VSCROLL of the window's bar.
+  void ScrollMessage(const TMessage& message);
+  // The thumb position a scroll message reports, in full 32 bits where the window has it.
+  int ThumbPosition(WPARAM wParam) const;
+  int Bar() const;
+  // The client size along this axis, as the bars stand now.
+  int ClientSize() const;
+
+  TScrollingWinControl* FControl;
+  TScrollBarKind FKind;
+  int FRange = 0;
+  int FPosition = 0;
+  int FCalcRange = 0;
+  TScrollBarInc FIncrement = 8;
+  bool FVisible = true;
+  bool FTracking = false;
+  bool FSmooth = false;
+  bool FParentColor = true;
+  int FMargin = 0;
+  int FButtonSize = 0;
+  int FSize = 0;
+  int FThumbSize = 0;
+  TScrollBarStyle FStyle = ssRegular;
+  TColor FColor = clBtnHighlight;
+};
+
+// A windowed container whose children scroll: HorzScrollBar and VertScrollBar
+// describe the two axes and drive the window's scroll bars; with AutoScroll
+// their ranges follow the children. The base of TScrollBox and of forms.
+class TScrollingWinControl : public TWinControl {
+ public:
+  explicit TScrollingWinControl(TComponent* AOwner);
+  ~TScrollingWinControl() override;
+
+  // Ranges computed from the children (their far edges plus Margin).
+  bool AutoScroll() const { return FAutoScroll; }
+  void SetAutoScroll(bool value);
+  TControlScrollBar* HorzScrollBar() const { return FHorzScrollBar.get(); }
+  void SetHorzScrollBar(TControlScrollBar* value) { FHorzScrollBar->Assign(value); }
+  TControlScrollBar* VertScrollBar() const { return FVertScrollBar.get(); }
+  void SetVertScrollBar(TControlScrollBar* value) { FVertScrollBar->Assign(value); }
+  // Scrolls so that the control (a child or any descendant) and the bars'
+  // margins around it are in the client area, its left or top edge first.
+  void ScrollInView(TControl* control);
+  // The client size without the window's scroll bars: what a form stores, so
+  // that bars which show do not change the size read back.
+  int BareClientWidth() const;
+  void SetBareClientWidth(int value);
+  int BareClientHeight() const;
+  void SetBareClientHeight(int value);
+  // Whether the form file being read set AutoScroll or a range itself.
+  bool AutoScrollRead() const { return FAutoScrollRead && ComponentState().Contains(csReading); }
+  // Holds the automatic ranges while many children change.
+  void DisableAutoRange() { ++FAutoRangeLevel; }
+  void EnableAutoRange();
+
+  // Aligned children fill the whole scrolled area, shifted by the positions.
+  void AdjustClientRect(TRect& rect) override;
+  void AlignControls(TControl* control, TRect& rect) override;
+  void Dispatch(TMessage& message) override;
+  void Loaded() override;
+
+ protected:
+  friend class TControlScrollBar;
+  void CreateWnd() override;
+  void ControlBoundsChanged(TControl* control) override;
+  // Without an OnMouseWheel handler that takes it, the wheel scrolls
+  // (Shift or a horizontal wheel: the horizontal axis); at the end of the
+  // range it passes on to the parent.
+  bool DoMouseWheel(TShiftState shift, int delta, TPoint pos) override;
+  virtual void AutoScrollInView(TControl* control);
+  // Recomputes the automatic ranges (AutoScroll), then the bars.
+  void CalcAutoRange();
+  // Sets the window's bars from the ranges and clamps the positions.
+  void UpdateScrollBars();
+
+ private:
+  struct TScrollLayout {
+    int Width = 0;   // the client size with the bars that show
+    int Height = 0;
+    bool Horz = false;
+    bool Vert = false;
+  };
+  TScrollLayout Layout() const;
+  int AutoRange(TControlScrollBar* bar) const;
+  void WMSize(TMessage& m);
+  void FocusChanged(TControl* control);
+  bool WheelScroll(TControlScrollBar* bar, int delta);
+
+  std::unique_ptr<TControlScrollBar> FHorzScrollBar;
+  std::unique_ptr<TControlScrollBar> FVertScrollBar;
+  bool FAutoScroll = true;
+  bool FAutoScrollRead = false;
+  int FAutoRangeLevel = 0;
+  bool FUpdatingScrollBars = false;
+  bool FScrollBarsAgain = false;
+  TSize FAlignedClient{-1, -1};
+};
+
+// A plain scrolling container, bordered by default (BorderStyle bsSingle: a sunken edge).
+class TScrollBox : public TScrollingWinControl {
+ public:
+  explicit TScrollBox(TComponent* AOwner);
+  // bsNone or bsSingle.
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle value);
+  TRect ClientRect() const override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+};
+
+// The border styles of forms the user can size (and that scroll to their content by default).
+inline bool IsSizeableBorder(TBorderStyle style) { return style == bsSizeable || style == bsSizeToolWin; }
+
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
-class TCustomForm : public TWinControl {
+class TCustomForm : public TScrollingWinControl {
  public:
   explicit TCustomForm(TComponent* AOwner);
   ~TCustomForm() override;

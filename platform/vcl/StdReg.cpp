@@ -163,8 +163,42 @@ void RegisterExtCtrls() {
       .Event(u"OnTimer", &TTimer::OnTimer, &TTimer::SetOnTimer);
 }
 
+void RegisterScrolling() {
+  RegisterClass<TControlScrollBar>(u"TControlScrollBar", u"TPersistent")
+      .Int(u"ButtonSize", &TControlScrollBar::ButtonSize, &TControlScrollBar::SetButtonSize, 0)
+      .Color(u"Color", &TControlScrollBar::Color, &TControlScrollBar::SetColor, clBtnHighlight)
+      .Int(u"Increment", &TControlScrollBar::Increment, &TControlScrollBar::SetIncrement, 8)
+      .Stored([](TControlScrollBar* b) { return !b->Smooth(); })
+      .Int(u"Margin", &TControlScrollBar::Margin, &TControlScrollBar::SetMargin, 0)
+      .Bool(u"ParentColor", &TControlScrollBar::ParentColor, &TControlScrollBar::SetParentColor, true)
+      .Int(u"Position", &TControlScrollBar::Position, &TControlScrollBar::SetPosition, 0)
+      .Int(u"Range", &TControlScrollBar::Range, &TControlScrollBar::SetRange, 0)
+      .Stored([](TControlScrollBar* b) {
+        auto* owner = dynamic_cast<TScrollingWinControl*>(b->GetOwner());
+        return !owner || !owner->AutoScroll();
+      })
+      .Bool(u"Smooth", &TControlScrollBar::Smooth, &TControlScrollBar::SetSmooth, false)
+      .Int(u"Size", &TControlScrollBar::Size, &TControlScrollBar::SetSize, 0)
+      .Enum(u"Style", {u"ssRegular", u"ssFlat", u"ssHotTrack"}, &TControlScrollBar::Style,
+            &TControlScrollBar::SetStyle, ssRegular)
+      .Int(u"ThumbSize", &TControlScrollBar::ThumbSize, &TControlScrollBar::SetThumbSize, 0)
+      .Bool(u"Tracking", &TControlScrollBar::Tracking, &TControlScrollBar::SetTracking, false)
+      .Bool(u"Visible", &TControlScrollBar::Visible, &TControlScrollBar::SetVisible, true);
+  RegisterClass<TScrollingWinControl>(u"TScrollingWinControl", u"TWinControl")
+      .NoFactory()
+      .Bool(u"AutoScroll", &TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll, true)
+      .Persistent(u"HorzScrollBar", &TScrollingWinControl::HorzScrollBar, u"TControlScrollBar")
+      .Persistent(u"VertScrollBar", &TScrollingWinControl::VertScrollBar, u"TControlScrollBar")
+      .Event(u"OnMouseWheel", [](TScrollingWinControl* c) { return c->OnMouseWheel; },
+             [](TScrollingWinControl* c, const TMouseWheelEvent& v) { c->OnMouseWheel = v; });
+  RegisterClass<TScrollBox>(u"TScrollBox", u"TScrollingWinControl")
+      .Enum(u"BorderStyle", {u"bsNone", u"bsSingle"}, &TScrollBox::BorderStyle, &TScrollBox::SetBorderStyle,
+            bsSingle);
+}
+
 void RegisterForms() {
-  RegisterClass<TCustomForm>(u"TCustomForm", u"TWinControl")
+  RegisterScrolling();
+  RegisterClass<TCustomForm>(u"TCustomForm", u"TScrollingWinControl")
       .NoFactory()
       .Component(u"ActiveControl", u"TWinControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl)
       .Bool(u"AlphaBlend", &TCustomForm::AlphaBlend, &TCustomForm::SetAlphaBlend, false)
@@ -173,9 +207,12 @@ void RegisterForms() {
            &TCustomForm::SetBorderIcons, TBorderIcons{biSystemMenu, biMinimize, biMaximize})
       .Enum(u"BorderStyle", {u"bsNone", u"bsSingle", u"bsSizeable", u"bsDialog", u"bsToolWindow", u"bsSizeToolWin"},
             &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle, bsSizeable)
+      // Stored when it is not what the border style gives.
+      .Bool(u"AutoScroll", &TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll, NoDefault)
+      .Stored([](TCustomForm* f) { return f->AutoScroll() != IsSizeableBorder(f->BorderStyle()); })
       .Str(u"Caption", &TControl::Caption, &TControl::SetCaption)
-      .Int(u"ClientHeight", &TControl::ClientHeight, &TControl::SetClientHeight)
-      .Int(u"ClientWidth", &TControl::ClientWidth, &TControl::SetClientWidth)
+      .Int(u"ClientHeight", &TScrollingWinControl::BareClientHeight, &TScrollingWinControl::SetBareClientHeight)
+      .Int(u"ClientWidth", &TScrollingWinControl::BareClientWidth, &TScrollingWinControl::SetBareClientWidth)
       .Int(u"Width", &TControl::Width, &TControl::SetWidth)
       .Stored(false)
       .Int(u"Height", &TControl::Height, &TControl::SetHeight)

@@ -17,10 +17,13 @@ namespace {
 TRect WholeWindow(const TWnd* w) { return Bounds(0, 0, w->Rect.Width(), w->Rect.Height()); }
 
 TRegion ChildArea(const TWnd* parent, const TWnd* child) {
-  // child's window rectangle (and region) in parent's window coordinates
+  // child's window rectangle (and region) in parent's window coordinates, as
+  // far as it shows: within the parent's client area, never over its frame
+  // (a scrolled child reaching under the parent's scroll bars leaves them be)
   TRegion r(WholeWindow(child));
   if (child->Shape) r.Intersect(*child->Shape);
   r.Offset(parent->Client.Left + child->Rect.Left, parent->Client.Top + child->Rect.Top);
+  r.Intersect(TRegion(parent->Client));
   return r;
 }
 
