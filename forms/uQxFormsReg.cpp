@@ -9,6 +9,7 @@ namespace {
 
 void RegisterAll() {
   detail::RegisterThemeClassInfo();
+  detail::RegisterTitleBarClassInfo();
 }
 
 }  // namespace

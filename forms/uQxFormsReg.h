@@ -1,5 +1,5 @@
-// Registration of the form-skinning classes (theme, skin form, title-bar
-// controls, layered border ...) with their published properties and declared
+// Registration of the theme classes, the title-bar label, image and message,
+// the alpha form, the size grip and edge docking with their published properties and declared
 // defaults, for object-text streaming, qxform and the designer.
 // RegisterSkinClasses() calls it; it is safe to call again.
 #pragma once
@@ -11,6 +11,7 @@ void RegisterFormClasses();
 namespace detail {
 // One function per unit group, called by RegisterFormClasses in this order.
 void RegisterThemeClassInfo();
+void RegisterTitleBarClassInfo();
 }  // namespace detail
 
 }  // namespace qx

@@ -1,15 +1,9 @@
 // The theme component: the theme file, its folder, and the broadcast.
 #include "forms/uQxSkinRes.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "controls/base/uQxSkinHelper.h"
 #include "forms/uQxSkinResFile.h"
@@ -47,13 +41,6 @@ String QxSkinUserFolder() {
 String QxSkinProgramFolder() { return WithSlash(ProgramFolder()) + u"Skin/"; }
 
 String QxSkinConfigFileName() { return QxSkinUserFolder() + u"Config.xml"; }
-
-bool IsQxSkinPictureName(const String& name) {
-  if (name.empty() || name == u"." || name == u"..") return false;
-  for (char16_t c : name)
-    if (c == u'/' || c == u'\\' || c < 0x20 || c == 0x7F) return false;
-  return true;
-}
 
 String FindQxSkinPicture(const String& subFolder, const String& fileName) {
   if (!IsQxSkinPictureName(subFolder) || !IsQxSkinPictureName(fileName)) return String();
@@ -112,10 +99,18 @@ void TQxSkinRes::SetForm(TQxFormSkinRes* Value) {
 
 void TQxSkinRes::Loaded() {
   TComponent::Loaded();
-  if (FUseSkinFile)
-    LoadReporting();
-  else
+  if (!FUseSkinFile) {
     SaveReporting();
+    return;
+  }
+  LoadReporting();
+  // The skin forms read with this component took the settings stored with
+  // the form when their references were fixed up; reading the file announces
+  // nothing, so they are told once that the file's settings are in.
+  auto* form = dynamic_cast<TCustomForm*>(Owner());
+  TQxFormSkinHelper* registry = TQxFormSkinHelperObj();
+  if (!form || Designing() || !registry || registry->IndexOf(form) < 0) return;
+  form->Perform(QX_WM_THEMECHANGED, 0, 0);
 }
 
 void TQxSkinRes::Notification(TComponent* AComponent, TOperation Operation) {
