@@ -125,7 +125,7 @@ void TGalleryForm::AddPage(const String& Name, const String& Title,
     if (!page.Content.Focus) page.Content.Focus = content.Focus;
   }
 
-  constexpr int kTabWidth = 84, kTabGap = 6, kTabs = 6;
+  constexpr int kTabWidth = 90, kTabGap = 5, kTabs = 6;
   const int first = kClientWidth - 16 - kTabs * kTabWidth - (kTabs - 1) * kTabGap;
   page.Tab = new TQxSkinButton(this);
   page.Tab->SetParent(FTopBar);
