@@ -14,9 +14,13 @@ const std::vector<String> kFontStyleNames = {u"fsBold", u"fsItalic", u"fsUnderli
 void RegisterMessageBoxClasses() {
   // The style's fonts are made at size 9 (the caption's also bold).
   RegisterClass<TQxMsgBoxFont>(u"TQxMsgBoxFont", u"TFont")
-      .Int(u"Height", &TFont::Height, &TFont::SetHeight, -12);
+      .Int(u"Height", &TFont::Height, &TFont::SetHeight, -12)
+      .Int(u"Size", &TFont::Size, &TFont::SetSize, 9)
+      .Stored(false);
   RegisterClass<TQxMsgBoxCaptionFont>(u"TQxMsgBoxCaptionFont", u"TFont")
       .Int(u"Height", &TFont::Height, &TFont::SetHeight, -12)
+      .Int(u"Size", &TFont::Size, &TFont::SetSize, 9)
+      .Stored(false)
       .Set(u"Style", kFontStyleNames, &TFont::Style, &TFont::SetStyle, TFontStyles{fsBold});
 
   using S = TQxSkinMessageBoxStyle;

@@ -33,9 +33,10 @@ struct TMsgBoxLook {
   TQxSkinMessageBoxStyle* Style = nullptr;
 };
 
+// Never destroyed: a style freed late at process exit still finds it.
 TMsgBoxLook& Look() {
-  static TMsgBoxLook look;
-  return look;
+  static TMsgBoxLook* look = new TMsgBoxLook;
+  return *look;
 }
 
 }  // namespace
