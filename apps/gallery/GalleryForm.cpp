@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "GalleryArt.h"
+#include "GalleryMsgBox.h"
 #include "controls/decoration/uQxSkinLabel.h"
 #include "forms/uQxSkinNCButton.h"
 
@@ -105,6 +106,7 @@ TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
   AddPage(u"toggles", u"Toggles", &BuildTogglesColumn);
   AddPage(u"panels", u"Panels", &BuildPanelsColumn);
   AddPage(u"labels", u"Labels", &BuildLabelsColumn);
+  AddPage(u"msgbox", u"Message boxes", &BuildMsgBoxColumn);
   ShowPage(u"buttons");
 }
 
@@ -123,7 +125,7 @@ void TGalleryForm::AddPage(const String& Name, const String& Title,
     if (!page.Content.Focus) page.Content.Focus = content.Focus;
   }
 
-  constexpr int kTabWidth = 92, kTabGap = 6, kTabs = 5;
+  constexpr int kTabWidth = 90, kTabGap = 5, kTabs = 6;
   const int first = kClientWidth - 16 - kTabs * kTabWidth - (kTabs - 1) * kTabGap;
   page.Tab = new TQxSkinButton(this);
   page.Tab->SetParent(FTopBar);

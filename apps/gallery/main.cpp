@@ -3,6 +3,10 @@
 //
 //   gallery                       a real window (without a display: as --screenshot gallery-out)
 //   gallery --screenshot DIR      renders every page headless to DIR/<page>.png and prints the paths
+//   gallery --msgbox CAPTION TEXT ICON BUTTONS [--check]
+//                                 shows one message box (ICON none, warning, error, information,
+//                                 confirmation; BUTTONS a comma list of ok, yes, no, cancel, abort,
+//                                 retry, ignore) and prints "RESULT=n CHECKED=0|1" when it closes
 //   options of the window:
 //     --page NAME                 the page shown first (buttons, tools, toggles, panels, labels)
 //     --at X,Y                    the window's top-left corner on the screen
@@ -16,6 +20,7 @@
 #include <string>
 
 #include "GalleryForm.h"
+#include "GalleryMsgBox.h"
 #include "controls/base/uQxSkinClasses.h"
 #include "platform/gfx/PngCodec.h"
 #include "platform/win/HeadlessDriver.h"
@@ -31,7 +36,8 @@ constexpr int kExitFailure = 1;
 void Usage() {
   std::fprintf(stderr,
                "usage: gallery [--page NAME] [--at X,Y] [--focus NAME] [--probe]\n"
-               "       gallery --screenshot DIR\n");
+               "       gallery --screenshot DIR\n"
+               "       gallery --msgbox CAPTION TEXT ICON BUTTONS [--check]\n");
 }
 
 struct TOptions {
@@ -41,6 +47,11 @@ struct TOptions {
   bool At = false;
   int X = 0, Y = 0;
   bool Probe = false;
+  bool MsgBox = false;
+  std::string MsgCaption, MsgText;
+  TQxMsgBoxIcon MsgIcon = biNone;
+  TQxMsgBoxButtons MsgButtons;
+  bool MsgCheck = false;
 };
 
 bool ParseOptions(int argc, char** argv, TOptions& o) {
@@ -52,6 +63,13 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
     else if (arg == "--focus" && hasValue) o.Focus = argv[++i];
     else if (arg == "--at" && hasValue && std::sscanf(argv[i + 1], "%d,%d", &o.X, &o.Y) == 2) o.At = (++i, true);
     else if (arg == "--probe") o.Probe = true;
+    else if (arg == "--msgbox" && i + 4 < argc) {
+      o.MsgBox = true;
+      o.MsgCaption = argv[i + 1];
+      o.MsgText = argv[i + 2];
+      if (!ParseMsgBoxIcon(argv[i + 3], o.MsgIcon) || !ParseMsgBoxButtons(argv[i + 4], o.MsgButtons)) return false;
+      i += 4;
+    } else if (arg == "--check" && o.MsgBox) o.MsgCheck = true;
     else return false;
   }
   return true;
@@ -136,6 +154,10 @@ int main(int argc, char** argv) {
   const char* backend = std::getenv("QX_BACKEND");
   const char* display = std::getenv("DISPLAY");
   const bool forcedHeadless = backend && std::strcmp(backend, "headless") == 0;
+  if (options.MsgBox && (forcedHeadless || !display || !*display)) {
+    std::fprintf(stderr, "gallery: --msgbox needs a display\n");
+    return kExitFailure;
+  }
   if (options.ScreenshotDir.empty() && (forcedHeadless || !display || !*display)) {
     options.ScreenshotDir = "gallery-out";
     std::fprintf(stderr, "gallery: no display; the pages are rendered into %s/ instead\n",
@@ -144,6 +166,9 @@ int main(int argc, char** argv) {
   if (!options.ScreenshotDir.empty()) setenv("QX_BACKEND", "headless", 1);
   try {
     RegisterSkinClasses();
+    if (options.MsgBox)
+      return RunMessageBox(options.MsgCaption, options.MsgText, options.MsgIcon, options.MsgButtons,
+                           options.MsgCheck);
     return options.ScreenshotDir.empty() ? Window(options) : Screenshots(options.ScreenshotDir);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "gallery: %s\n", e.what());

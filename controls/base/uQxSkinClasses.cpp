@@ -10,6 +10,7 @@
 #include "foundation/uQxFoundationReg.h"
 #include "platform/vcl/Image32.h"
 #include "platform/vcl/StdReg.h"
+#include "popups/uQxPopupsReg.h"
 #include "resources/uQxResourcesReg.h"
 
 namespace qx {
@@ -137,6 +138,7 @@ void RegisterSkinClasses() {
   AddClassRegistration(&RegisterAll);
   RegisterSkinFormClasses();
   RegisterFormClasses();
+  RegisterPopupClasses();
   RegisterStandardClasses();
 }
 
