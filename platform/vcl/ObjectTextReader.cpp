@@ -151,8 +151,19 @@ class TReader {
         }
       }
     }
-    if (FOptions.IgnoreUnknownProperties) return;
+    if (FOptions.IgnoreUnknownProperties || IsDesignerLayout(cls, path, value)) return;
     Fail(line, u"Error reading " + ObjectName(obj) + u"." + path + u": Property " + path + u" does not exist");
+  }
+
+  // What the classic designer writes of a control for its own layout
+  // bookkeeping (ExplicitLeft/Top/Width/Height as numbers, DesignSize as a
+  // list of two): read and dropped, as the framework lays out without them.
+  static bool IsDesignerLayout(TClass cls, const String& path, const TOTValue& value) {
+    if (!cls || !cls->InheritsFrom(u"TControl")) return false;
+    for (const char16_t* name : {u"ExplicitLeft", u"ExplicitTop", u"ExplicitWidth", u"ExplicitHeight"})
+      if (SameText(path, name)) return value.Kind == TOTValue::vInteger;
+    if (!SameText(path, u"DesignSize") || value.Kind != TOTValue::vList || value.Items.size() != 2) return false;
+    return value.Items[0].Kind == TOTValue::vInteger && value.Items[1].Kind == TOTValue::vInteger;
   }
 
   [[noreturn]] static void BadValue(int line, const TPropInfo& p) {
@@ -173,6 +184,13 @@ class TReader {
     if (!p.Writable()) Fail(line, u"Property " + p.Name + u" is read-only");
     switch (p.Kind) {
       case TPropKind::Integer:
+        if (v.Kind == TOTValue::vIdent) {
+          auto it = std::find_if(p.IntConsts.begin(), p.IntConsts.end(),
+                                 [&](const auto& c) { return SameText(c.first, v.Text); });
+          if (it == p.IntConsts.end()) BadValue(line, p);
+          p.SetOrd(obj, it->second);
+          return;
+        }
         if (v.Kind != TOTValue::vInteger || v.Int < INT32_MIN || v.Int > int64_t(UINT32_MAX)) BadValue(line, p);
         p.SetOrd(obj, int64_t(int32_t(uint32_t(v.Int))));
         return;
