@@ -1080,13 +1080,19 @@ void TWinControl::WMMouseActivate(TMessage& m) {
 // --- dispatch
 
 void TWinControl::WndProc(TMessage& m) {
+  TObject* self = this;
   switch (m.Msg) {
     case WM_SETFOCUS: {
       break;
     }
     default:
       if (m.Msg >= WM_MOUSEFIRST && m.Msg <= WM_MOUSELAST && m.Msg != WM_MOUSEWHEEL && m.Msg != WM_MOUSEHWHEEL) {
-        if (IsControlMouseMsg(m)) return;
+        if (IsControlMouseMsg(m)) {
+          // What a graphic child left unanswered still gets the window's
+          // default (a right-button release asks for the context menu).
+          if (m.Result == 0 && IsLiveObject(self) && FHandle) DefaultHandler(m);
+          return;
+        }
         if (m.Msg == WM_LBUTTONDOWN && FTabStop && CanFocus() && !Focused()) SetFocus();
       }
       break;
