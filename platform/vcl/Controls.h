@@ -608,6 +608,11 @@ class TWinControl : public TControl {
   void SetDockSite(bool value) { FDockSite = value; }
   bool UseDockManager() const { return FUseDockManager; }
   void SetUseDockManager(bool value) { FUseDockManager = value; }
+  // Every window paints into a backing surface already: kept as streamed.
+  bool DoubleBuffered() const { return FDoubleBuffered; }
+  void SetDoubleBuffered(bool value) { FDoubleBuffered = value; }
+  bool ParentDoubleBuffered() const { return FParentDoubleBuffered; }
+  void SetParentDoubleBuffered(bool value) { FParentDoubleBuffered = value; }
 
   // --- input method: applied to the window's input context when it gets the focus
   TImeMode ImeMode() const { return FImeMode; }
@@ -712,6 +717,8 @@ class TWinControl : public TControl {
   bool FParentCtl3D = true;
   bool FDockSite = false;
   bool FUseDockManager = false;
+  bool FDoubleBuffered = false;
+  bool FParentDoubleBuffered = true;
   TImeMode FImeMode = imDontCare;
   String FImeName;
 };

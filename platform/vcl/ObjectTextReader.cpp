@@ -155,11 +155,15 @@ class TReader {
     Fail(line, u"Error reading " + ObjectName(obj) + u"." + path + u": Property " + path + u" does not exist");
   }
 
-  // What the classic designer writes of a control for its own layout
-  // bookkeeping (ExplicitLeft/Top/Width/Height as numbers, DesignSize as a
-  // list of two): read and dropped, as the framework lays out without them.
+  // What the classic designer writes for its own bookkeeping: of a control
+  // ExplicitLeft/Top/Width/Height as numbers and DesignSize as a list of two,
+  // of a component that is no control the Left and Top of its icon on the
+  // design surface. Read and dropped: nothing at run time depends on them.
   static bool IsDesignerLayout(TClass cls, const String& path, const TOTValue& value) {
-    if (!cls || !cls->InheritsFrom(u"TControl")) return false;
+    if (!cls) return false;
+    if (!cls->InheritsFrom(u"TControl"))
+      return cls->InheritsFrom(u"TComponent") && value.Kind == TOTValue::vInteger &&
+             (SameText(path, u"Left") || SameText(path, u"Top"));
     for (const char16_t* name : {u"ExplicitLeft", u"ExplicitTop", u"ExplicitWidth", u"ExplicitHeight"})
       if (SameText(path, name)) return value.Kind == TOTValue::vInteger;
     if (!SameText(path, u"DesignSize") || value.Kind != TOTValue::vList || value.Items.size() != 2) return false;

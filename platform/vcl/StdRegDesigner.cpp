@@ -68,6 +68,13 @@ void PublishBaseEvent(TClassBuilder<C>& b, const String& name, V TControl::*fiel
 }
 
 template <class C>
+void DoubleBuffering(TClassBuilder<C>& b, bool withParent) {
+  b.Bool(u"DoubleBuffered", &TWinControl::DoubleBuffered, &TWinControl::SetDoubleBuffered, false);
+  if (withParent)
+    b.Bool(u"ParentDoubleBuffered", &TWinControl::ParentDoubleBuffered, &TWinControl::SetParentDoubleBuffered, true);
+}
+
+template <class C>
 void Events(TClassBuilder<C>& b, bool mouseActivate) {
   PublishBaseEvent(b, u"OnContextPopup", &TControl::OnContextPopup);
   if (mouseActivate) PublishBaseEvent(b, u"OnMouseActivate", &TControl::OnMouseActivate);
@@ -84,6 +91,7 @@ void RegisterDesignerProperties() {
   BiDi(form);
   Ctl3D(form, false);
   Dock(form, false);
+  DoubleBuffering(form, false);
   Drag(form, false);
   Events(form, true);
   form.Persistent(u"Icon", &TCustomForm::Icon, u"TIcon")
@@ -99,6 +107,7 @@ void RegisterDesignerProperties() {
   BiDi(panel);
   Ctl3D(panel, true);
   Dock(panel, true);
+  DoubleBuffering(panel, true);
   Drag(panel, true);
   Events(panel, true);
 
@@ -114,11 +123,13 @@ void RegisterDesignerProperties() {
       .Str(u"ImeName", &TWinControl::ImeName, &TWinControl::SetImeName);
   BiDi(edit);
   Ctl3D(edit, true);
+  DoubleBuffering(edit, true);
   Drag(edit, true);
   Events(edit, true);
 
   auto button = ExtendClass<TButton>(u"TButton");
   BiDi(button);
+  DoubleBuffering(button, true);
   Drag(button, true);
   Events(button, false);
 
