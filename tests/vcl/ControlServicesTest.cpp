@@ -269,6 +269,32 @@ TEST_F(TControlServicesTest, ClipboardOpenNestsAndFailsWhileAnotherWindowHasIt) 
   EXPECT_EQ(clip->AsText(), u"inside");
 }
 
+// --- canvas brushes
+
+TEST_F(TControlServicesTest, ACanvasBrushPaintsTheHalfToneBitmap) {
+  TBitmap target;
+  target.SetSize(4, 2);
+  TCanvas* canvas = target.Canvas();
+  canvas->Brush()->SetBitmap(AllocPatternBitmap(clRed, clBlue));
+  EXPECT_EQ(AllocPatternBitmap(clRed, clBlue), canvas->Brush()->Bitmap());  // shared per pair
+  canvas->FillRect(Rect(0, 0, 4, 2));
+  const TColor32 r = 0xFFFF0000u, b = 0xFF0000FFu;
+  const TColor32 expected[2][4] = {{r, b, r, b}, {b, r, b, r}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(target.Bitmap32().Pixel(x, y), expected[y][x]) << x << "," << y;
+  // A bitmap freed while the brush holds it is no longer used: the colour fills again.
+  auto own = std::make_unique<TBitmap>();
+  own->SetSize(1, 1);
+  own->Bitmap32().SetPixel(0, 0, b);
+  canvas->Brush()->SetBitmap(own.get());
+  canvas->Brush()->Handle();
+  own.reset();
+  canvas->Brush()->SetColor(clLime);
+  canvas->FillRect(Rect(0, 0, 4, 2));
+  EXPECT_EQ(target.Bitmap32().Pixel(1, 1), 0xFF00FF00u);
+  EXPECT_EQ(canvas->Brush()->Bitmap(), nullptr);
+}
+
 // --- image-list change links
 
 TEST_F(TControlServicesTest, EveryChangeLinkHearsEachChangeOnce) {
