@@ -29,10 +29,8 @@ using TQxCustomDrawEvent = std::function<void(TObject* Sendre, TBitmap32* ACanva
 // (Sender, Background, Handled): lets the application paint the background itself.
 using TQxBackgroundEvent = std::function<void(TObject* Sender, TBitmap32* Background, bool& Handled)>;
 
-// How a control takes part in drag and drop (stored with forms; the window
-// system has no control dragging, so they have no effect yet).
-enum TDragKind : uint8_t { dkDrag, dkDock };
-enum TDragMode : uint8_t { dmManual, dmAutomatic };
+// How a control takes part in drag and drop (TDragKind, TDragMode of
+// Controls.h; stored with forms, no effect yet).
 
 // A control whose whole painted picture its children may take as their
 // parent's picture (skinned pages). TQxSkinCustomControl answers through

@@ -645,15 +645,37 @@ void TControl::WMMouseMove(TMessage& m) {
 }
 
 void TControl::WMContextMenu(TMessage& m) {
+  if (m.Result != 0) return;
+  // (-1, -1): asked for from the keyboard; the handler sees (-1, -1) too and
+  // the menu shows at the control's top-left corner.
   TPoint pt{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
+  const bool fromKeyboard = pt.X == -1 && pt.Y == -1;
+  TObject* self = this;
+  bool handled = false;
+  DoContextPopup(fromKeyboard ? pt : ScreenToClient(pt), handled);
+  if (!IsLiveObject(self)) return;
+  if (handled) {
+    m.Result = 1;
+    return;
+  }
   if (FPopupMenu && FPopupMenu->AutoPopup()) {
-    if (m.LParam == -1) pt = ClientToScreen({0, 0});
+    if (fromKeyboard) pt = ClientToScreen({0, 0});
     FPopupMenu->SetPopupComponent(this);
     FPopupMenu->Popup(pt.X, pt.Y);
     m.Result = 1;
     return;
   }
   DefaultHandler(m);
+}
+
+void TControl::DoContextPopup(TPoint mousePos, bool& handled) {
+  if (OnContextPopup) OnContextPopup(this, mousePos, handled);
+}
+
+TMouseActivate TControl::MouseActivate(TMouseButton button, TShiftState shift, int x, int y, int hitTest) {
+  TMouseActivate answer = maDefault;
+  if (OnMouseActivate) OnMouseActivate(this, button, shift, x, y, hitTest, answer);
+  return answer;
 }
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

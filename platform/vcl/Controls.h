@@ -95,6 +95,19 @@ inline constexpr UINT CN_BASE = 0xBC00;
 inline constexpr UINT CN_KEYDOWN = CN_BASE + WM_KEYDOWN;
 inline constexpr UINT CN_CHAR = CN_BASE + WM_CHAR;
 inline constexpr UINT CN_COMMAND = CN_BASE + WM_COMMAND;
+// Notifications a parent reflects to the child control they are about.
+inline constexpr UINT CN_NOTIFY = CN_BASE + WM_NOTIFY;
+inline constexpr UINT CN_DRAWITEM = CN_BASE + WM_DRAWITEM;
+inline constexpr UINT CN_MEASUREITEM = CN_BASE + WM_MEASUREITEM;
+inline constexpr UINT CN_HSCROLL = CN_BASE + WM_HSCROLL;
+inline constexpr UINT CN_VSCROLL = CN_BASE + WM_VSCROLL;
+inline constexpr UINT CN_CTLCOLORMSGBOX = CN_BASE + WM_CTLCOLORMSGBOX;
+inline constexpr UINT CN_CTLCOLOREDIT = CN_BASE + WM_CTLCOLOREDIT;
+inline constexpr UINT CN_CTLCOLORLISTBOX = CN_BASE + WM_CTLCOLORLISTBOX;
+inline constexpr UINT CN_CTLCOLORBTN = CN_BASE + WM_CTLCOLORBTN;
+inline constexpr UINT CN_CTLCOLORDLG = CN_BASE + WM_CTLCOLORDLG;
+inline constexpr UINT CN_CTLCOLORSCROLLBAR = CN_BASE + WM_CTLCOLORSCROLLBAR;
+inline constexpr UINT CN_CTLCOLORSTATIC = CN_BASE + WM_CTLCOLORSTATIC;
 
 // --- enumerations and sets
 enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
@@ -117,6 +130,21 @@ enum TControlStateItem : uint8_t {
 };
 using TControlState = TSet<TControlStateItem>;
 enum TBorderStyle : uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+// Bevels, drag and dock, input method: kept and streamed as form files carry
+// them (bevels other than a panel's, dragging and docking have no behaviour yet).
+enum TBevelCut : uint8_t { bvNone, bvLowered, bvRaised, bvSpace };
+enum TBevelKind : uint8_t { bkNone, bkTile, bkSoft, bkFlat };
+enum TBevelEdge : uint8_t { beLeft, beTop, beRight, beBottom };
+using TBevelEdges = TSet<TBevelEdge>;
+enum TDragKind : uint8_t { dkDrag, dkDock };
+enum TDragMode : uint8_t { dmManual, dmAutomatic };
+// How the input method is set when a control gets the focus.
+enum TImeMode : uint8_t {
+  imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese, imSHanguel,
+  imHanguel
+};
+// What a press in an inactive window does (maDefault: ask the parent, then the window system).
+enum TMouseActivate : uint8_t { maDefault, maActivate, maActivateAndEat, maNoActivate, maNoActivateAndEat };
 using TModalResult = int;
 
 // Key and mouse state of a message.
@@ -131,6 +159,10 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char16_t& Key)>;
 using TCanResizeEvent = std::function<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
 using TMouseWheelEvent =
     std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
+// MousePos is in client coordinates, (-1, -1) when the menu was asked for from the keyboard.
+using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
+using TMouseActivateEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                               int Y, int HitTest, TMouseActivate& MouseActivate)>;
 
 class TWinControl;
 class TControl;
@@ -311,6 +343,20 @@ class TControl : public TComponent {
   bool MouseCapture() const;
   void SetMouseCapture(bool value);
 
+  // --- bidi, drag and dock as streamed (no behaviour yet)
+  bool ParentBiDiMode() const { return FParentBiDiMode; }
+  void SetParentBiDiMode(bool value) { FParentBiDiMode = value; }
+  TDragKind DragKind() const { return FDragKind; }
+  void SetDragKind(TDragKind value) { FDragKind = value; }
+  TDragMode DragMode() const { return FDragMode; }
+  void SetDragMode(TDragMode value) { FDragMode = value; }
+  TCursor DragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor value) { FDragCursor = value; }
+  // Raised by WM_CONTEXTMENU before the popup menu shows; Handled keeps it away.
+  TContextPopupEvent OnContextPopup;
+  // Raised by WM_MOUSEACTIVATE (a press in an inactive window).
+  TMouseActivateEvent OnMouseActivate;
+
   // --- messages
   // Sends a message straight to WindowProc and returns its result.
   LRESULT Perform(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -392,6 +438,9 @@ class TControl : public TComponent {
   virtual void MouseEnter();
   virtual void MouseLeave();
   virtual bool DoMouseWheel(TShiftState shift, int delta, TPoint pos);
+  virtual void DoContextPopup(TPoint mousePos, bool& handled);
+  // The answer to a press in an inactive window: OnMouseActivate, else maDefault.
+  virtual TMouseActivate MouseActivate(TMouseButton button, TShiftState shift, int x, int y, int hitTest);
 
   // --- message handlers
   void WMMouseButton(TMessage& m, TMouseButton button, bool down, bool dbl);
@@ -444,6 +493,10 @@ class TControl : public TComponent {
   TSize FAnchorParentSize;
   bool FAnchorRulesValid = false;
   bool FAnchorMove = false;
+  bool FParentBiDiMode = true;
+  TDragKind FDragKind = dkDrag;
+  TDragMode FDragMode = dmManual;
+  TCursor FDragCursor = crDrag;
 };
 
 // A control painted on its parent's window: no window of its own.
@@ -536,6 +589,40 @@ class TWinControl : public TControl {
   void SetParentBackground(bool value);
   TBorderStyle BorderStyleValue() const { return FBorderStyle; }
 
+  // --- bevels, 3D look and docking as streamed (no behaviour yet; a panel draws its own bevels)
+  TBevelCut BevelInner() const { return FBevelInner; }
+  void SetBevelInner(TBevelCut value) { FBevelInner = value; }
+  TBevelCut BevelOuter() const { return FBevelOuter; }
+  void SetBevelOuter(TBevelCut value) { FBevelOuter = value; }
+  TBevelKind BevelKind() const { return FBevelKind; }
+  void SetBevelKind(TBevelKind value) { FBevelKind = value; }
+  int BevelWidth() const { return FBevelWidth; }
+  void SetBevelWidth(int value) { FBevelWidth = value < 1 ? 1 : value; }
+  TBevelEdges BevelEdges() const { return FBevelEdges; }
+  void SetBevelEdges(TBevelEdges value) { FBevelEdges = value; }
+  bool Ctl3D() const { return FCtl3D; }
+  void SetCtl3D(bool value) { FCtl3D = value; }
+  bool ParentCtl3D() const { return FParentCtl3D; }
+  void SetParentCtl3D(bool value) { FParentCtl3D = value; }
+  bool DockSite() const { return FDockSite; }
+  void SetDockSite(bool value) { FDockSite = value; }
+  bool UseDockManager() const { return FUseDockManager; }
+  void SetUseDockManager(bool value) { FUseDockManager = value; }
+  // Every window paints into a backing surface already: kept as streamed.
+  bool DoubleBuffered() const { return FDoubleBuffered; }
+  void SetDoubleBuffered(bool value) { FDoubleBuffered = value; }
+  bool ParentDoubleBuffered() const { return FParentDoubleBuffered; }
+  void SetParentDoubleBuffered(bool value) { FParentDoubleBuffered = value; }
+
+  // --- input method: applied to the window's input context when it gets the focus
+  TImeMode ImeMode() const { return FImeMode; }
+  void SetImeMode(TImeMode value);
+  const String& ImeName() const { return FImeName; }
+  void SetImeName(const String& value) { FImeName = value; }
+
+  // The control's WM_GETDLGCODE answer (DLGC_*), asked through its window.
+  LRESULT DialogCode();
+
   void WndProc(TMessage& message) override;
   void Dispatch(TMessage& message) override;
   void DefaultHandler(TMessage& message) override;
@@ -604,6 +691,14 @@ class TWinControl : public TControl {
   void CMColorChangedWin(TMessage& m);
   void CMFontChangedWin(TMessage& m);
   bool IsControlMouseMsg(TMessage& m);
+  // Applies ImeMode to the window's input context.
+  virtual void SetIme();
+  // Reflects a notification from a child control's window to that control
+  // as CN_BASE + message; false when the message names no child control.
+  bool ReflectToChild(TMessage& m);
+  TWinControl* ReflectionTarget(const TMessage& m) const;
+  void WMContextMenuWin(TMessage& m);
+  void WMMouseActivate(TMessage& m);
 
   HWND FHandle = nullptr;
   HWND FParentWindow = nullptr;
@@ -616,6 +711,19 @@ class TWinControl : public TControl {
   bool FParentBackground = false;
   TBorderStyle FBorderStyle = bsNone;
   bool FRealigning = false;
+  TBevelCut FBevelInner = bvRaised;
+  TBevelCut FBevelOuter = bvLowered;
+  TBevelKind FBevelKind = bkNone;
+  int FBevelWidth = 1;
+  TBevelEdges FBevelEdges = {beLeft, beTop, beRight, beBottom};
+  bool FCtl3D = true;
+  bool FParentCtl3D = true;
+  bool FDockSite = false;
+  bool FUseDockManager = false;
+  bool FDoubleBuffered = false;
+  bool FParentDoubleBuffered = true;
+  TImeMode FImeMode = imDontCare;
+  String FImeName;
 };
 
 // A control that can be painted via a canvas in its window. CreateParams style

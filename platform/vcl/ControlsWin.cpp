@@ -6,6 +6,7 @@
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/win/Ime.h"
 
 namespace qx {
 
@@ -43,6 +44,36 @@ bool IsDialogKey(WORD key) {
     default:
       return false;
   }
+}
+
+// The WM_GETDLGCODE bits by which a control keeps a dialog key: Tab needs
+// DLGC_WANTTAB, the arrows DLGC_WANTARROWS, Return and Escape DLGC_WANTALLKEYS,
+// which (as DLGC_WANTMESSAGE) keeps every key.
+LRESULT DialogCodeMask(WORD key) {
+  switch (key) {
+    case VK_TAB: return DLGC_WANTTAB | DLGC_WANTALLKEYS;
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: return DLGC_WANTARROWS | DLGC_WANTALLKEYS;
+    default: return DLGC_WANTALLKEYS;
+  }
+}
+
+// A reflection in progress: the child it goes to and the CN_* message. The
+// child's default handler marks it unhandled, so the parent answers with its
+// own default (nested reflections keep their outer one).
+struct TReflection {
+  TWinControl* Child = nullptr;
+  UINT Msg = 0;
+  bool Unhandled = false;
+  TReflection* Outer = nullptr;
+};
+TReflection* gReflection = nullptr;
+
+// Child windows of controls get ids of their own, so a WM_MEASUREITEM (which
+// names its control by id) finds it: 1 .. 0xFFFF, in turn.
+UINT NextControlId() {
+  static UINT next = 0;
+  next = next % 0xFFFF + 1;
+  return next;
 }
 
 }  // namespace
@@ -153,8 +184,9 @@ void TWinControl::CreateWnd() {
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& p) {
+  HMENU id = (p.Style & WS_CHILD) ? HandleFromId<HMENU>(NextControlId()) : nullptr;
   FHandle = CreateWindowEx(p.ExStyle, p.WinClassName, p.Caption, p.Style, p.X, p.Y, p.Width, p.Height, p.WndParent,
-                           nullptr, nullptr, nullptr);
+                           id, nullptr, nullptr);
 }
 
 void TWinControl::DestroyWnd() {
@@ -200,6 +232,12 @@ LRESULT TWinControl::MainWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lP
 }
 
 void TWinControl::DefaultHandler(TMessage& m) {
+  if (gReflection && gReflection->Child == this && gReflection->Msg == m.Msg) {
+    // A reflected notification the control left alone: its parent answers.
+    gReflection->Unhandled = true;
+    m.Result = 0;
+    return;
+  }
   if (!FHandle) {
     TControl::DefaultHandler(m);
     return;
@@ -742,6 +780,7 @@ void TWinControl::SelectNext(TWinControl* current, bool goForward, bool checkTab
 
 void TWinControl::WMSetFocus(TMessage& m) {
   DefaultHandler(m);
+  SetIme();
   if (auto* form = GetParentForm(this); form && form != this) form->SetFocusedControl(this);
 }
 
@@ -807,14 +846,15 @@ bool TWinControl::DoKeyPress(TMessage& m) {
 
 bool TWinControl::WantsKey(WORD key) const {
   auto* self = const_cast<TWinControl*>(this);
-  return self->Perform(CM_WANTSPECIALKEY, key, 0) != 0;
+  if (self->Perform(CM_WANTSPECIALKEY, key, 0) != 0) return true;
+  return (self->DialogCode() & DialogCodeMask(key)) != 0;
 }
 
 void TWinControl::WMKeyDown(TMessage& m) {
   TObject* self = this;
   if (DoKeyDown(m)) return;
   WORD key = WORD(m.WParam);
-  if (IsDialogKey(key) && !WantsKey(key)) {
+  if (IsDialogKey(key) && !WantsKey(key) && IsLiveObject(self)) {
     if (TCustomForm* form = GetParentForm(this)) {
       if (form->Perform(CM_DIALOGKEY, key, m.LParam) != 0) return;
     }
@@ -833,7 +873,8 @@ void TWinControl::WMChar(TMessage& m) {
   if (!sys && DoKeyPress(m)) return;
   if (!IsLiveObject(self)) return;
   char16_t c = char16_t(m.WParam);
-  if (c >= 32 && (sys || !WantsChars())) {
+  if (c >= 32 && (sys || !(WantsChars() || (DialogCode() & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)))) &&
+      IsLiveObject(self)) {
     if (TCustomForm* form = GetParentForm(this)) {
       if (form->Perform(CM_DIALOGCHAR, c, m.LParam) != 0) return;
     }
@@ -898,16 +939,160 @@ void TWinControl::WMWindowPosChanged(TMessage& m) {
   UpdateBounds();
 }
 
+// --- reflection, dialog codes, input method, context menu, mouse activation
+
+TWinControl* TWinControl::ReflectionTarget(const TMessage& m) const {
+  HWND child = nullptr;
+  switch (m.Msg) {
+    case WM_COMMAND:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
+      // LParam 0: a menu or accelerator command, the window's own scroll bar.
+      child = HandleFromId<HWND>(uintptr_t(m.LParam));
+      break;
+    case WM_NOTIFY:
+      if (auto* header = reinterpret_cast<const NMHDR*>(m.LParam)) child = header->hwndFrom;
+      break;
+    case WM_DRAWITEM:
+      if (auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam); item && item->CtlType != ODT_MENU)
+        child = item->hwndItem;
+      break;
+    case WM_MEASUREITEM:
+      if (auto* item = reinterpret_cast<const MEASUREITEMSTRUCT*>(m.LParam); item && item->CtlType != ODT_MENU) {
+        for (TWinControl* c : FWinControls)
+          if (c->FHandle && UINT(GetWindowLongPtr(c->FHandle, GWLP_ID)) == item->CtlID) return c;
+      }
+      return nullptr;
+    default: return nullptr;
+  }
+  if (!child || child == FHandle) return nullptr;
+  return FindControl(child);
+}
+
+bool TWinControl::ReflectToChild(TMessage& m) {
+  TWinControl* child = ReflectionTarget(m);
+  if (!child) return false;
+  TObject* self = this;
+  TReflection reflection{child, CN_BASE + m.Msg, false, gReflection};
+  gReflection = &reflection;
+  try {
+    m.Result = child->Perform(CN_BASE + m.Msg, m.WParam, m.LParam);
+  } catch (...) {
+    gReflection = reflection.Outer;
+    throw;
+  }
+  gReflection = reflection.Outer;
+  if (reflection.Unhandled && IsLiveObject(self)) {
+    m.Result = 0;
+    DefaultHandler(m);
+  }
+  return true;
+}
+
+LRESULT TWinControl::DialogCode() {
+  // Through the window, so every link of its procedure chain may answer.
+  if (FHandle && IsWindow(FHandle)) return SendMessage(FHandle, WM_GETDLGCODE, 0, 0);
+  return Perform(WM_GETDLGCODE);
+}
+
+void TWinControl::SetImeMode(TImeMode value) {
+  if (value == FImeMode) return;
+  FImeMode = value;
+  if (Focused()) SetIme();
+}
+
+void TWinControl::SetIme() {
+  if (!FHandle) return;
+  if (FImeMode == imDisable) {
+    ImmAssociateContext(FHandle, nullptr);
+    return;
+  }
+  // Any other mode has the window's own context (a disabled one gets it back).
+  if (!ImmGetContext(FHandle)) ImmAssociateContextEx(FHandle, nullptr, IACE_DEFAULT);
+  HIMC context = ImmGetContext(FHandle);
+  if (!context || FImeMode == imDontCare) return;
+  if (FImeMode == imClose) {
+    ImmSetOpenStatus(context, FALSE);
+    return;
+  }
+  ImmSetOpenStatus(context, TRUE);
+  DWORD conversion = 0;
+  switch (FImeMode) {
+    case imSAlpha: conversion = IME_CMODE_ALPHANUMERIC; break;
+    case imAlpha: conversion = IME_CMODE_ALPHANUMERIC | IME_CMODE_FULLSHAPE; break;
+    case imHira: conversion = IME_CMODE_JAPANESE | IME_CMODE_FULLSHAPE; break;
+    case imSKata: conversion = IME_CMODE_JAPANESE | IME_CMODE_KATAKANA; break;
+    case imKata: conversion = IME_CMODE_JAPANESE | IME_CMODE_KATAKANA | IME_CMODE_FULLSHAPE; break;
+    case imChinese: conversion = IME_CMODE_CHINESE; break;
+    case imSHanguel: conversion = IME_CMODE_HANGUL; break;
+    case imHanguel: conversion = IME_CMODE_HANGUL | IME_CMODE_FULLSHAPE; break;
+    default: return;  // imOpen: open, conversion as it was
+  }
+  DWORD sentence = 0;
+  ImmGetConversionStatus(context, nullptr, &sentence);
+  ImmSetConversionStatus(context, conversion, sentence);
+}
+
+void TWinControl::WMContextMenuWin(TMessage& m) {
+  // A graphic child under the point has its say first.
+  if (GET_X_LPARAM(m.LParam) != -1 && GET_Y_LPARAM(m.LParam) != -1 && FHandle) {
+    TPoint p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
+    ::qx::ScreenToClient(FHandle, &p);
+    if (TControl* c = ControlAtPos(p, false)) {
+      m.Result = c->Perform(WM_CONTEXTMENU, m.WParam, m.LParam);
+      if (m.Result != 0) return;
+    }
+  }
+  TControl::Dispatch(m);
+}
+
+void TWinControl::WMMouseActivate(TMessage& m) {
+  TMouseButton button = mbLeft;
+  switch (HIWORD(uintptr_t(m.LParam))) {
+    case WM_RBUTTONDOWN: button = mbRight; break;
+    case WM_MBUTTONDOWN: button = mbMiddle; break;
+    default: break;
+  }
+  TPoint p;
+  GetCursorPos(&p);
+  p = ScreenToClient(p);
+  const int hit = int16_t(LOWORD(uintptr_t(m.LParam)));
+  TObject* self = this;
+  TMouseActivate answer = maDefault;
+  // A graphic child under the point answers first, then the control itself.
+  if (TControl* c = ControlAtPos(p, false)) {
+    answer = c->MouseActivate(button, CurrentShiftState(), p.X - c->Left(), p.Y - c->Top(), hit);
+    if (!IsLiveObject(self)) return;
+  }
+  if (answer == maDefault) answer = MouseActivate(button, CurrentShiftState(), p.X, p.Y, hit);
+  if (!IsLiveObject(self)) return;
+  switch (answer) {
+    case maActivate: m.Result = MA_ACTIVATE; return;
+    case maActivateAndEat: m.Result = MA_ACTIVATEANDEAT; return;
+    case maNoActivate: m.Result = MA_NOACTIVATE; return;
+    case maNoActivateAndEat: m.Result = MA_NOACTIVATEANDEAT; return;
+    default: DefaultHandler(m); return;
+  }
+}
+
 // --- dispatch
 
 void TWinControl::WndProc(TMessage& m) {
+  TObject* self = this;
   switch (m.Msg) {
     case WM_SETFOCUS: {
       break;
     }
     default:
       if (m.Msg >= WM_MOUSEFIRST && m.Msg <= WM_MOUSELAST && m.Msg != WM_MOUSEWHEEL && m.Msg != WM_MOUSEHWHEEL) {
-        if (IsControlMouseMsg(m)) return;
+        if (IsControlMouseMsg(m)) {
+          // What a graphic child left unanswered still gets the window's
+          // default (a right-button release asks for the context menu).
+          if (m.Result == 0 && IsLiveObject(self) && FHandle) DefaultHandler(m);
+          return;
+        }
         if (m.Msg == WM_LBUTTONDOWN && FTabStop && CanFocus() && !Focused()) SetFocus();
       }
       break;
@@ -927,6 +1112,13 @@ void TWinControl::Dispatch(TMessage& m) {
     case WM_WINDOWPOSCHANGED: WMWindowPosChanged(m); return;
     case WM_MOUSELEAVE: WMMouseLeave(m); return;
     case WM_SETCURSOR: WMSetCursor(m); return;
+    case WM_CONTEXTMENU: WMContextMenuWin(m); return;
+    case WM_MOUSEACTIVATE: WMMouseActivate(m); return;
+    case WM_COMMAND: case WM_NOTIFY: case WM_DRAWITEM: case WM_MEASUREITEM: case WM_HSCROLL: case WM_VSCROLL:
+    case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
+      if (ReflectToChild(m)) return;
+      break;
     case WM_GETTEXT: case WM_GETTEXTLENGTH: case WM_SETTEXT: DefaultHandler(m); return;
     case CM_ENTER: CMEnter(m); return;
     case CM_EXIT: CMExit(m); return;

@@ -19,6 +19,19 @@ TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
   FParentColor = false;
   FColor = clBtnFace;
   FParentBackground = true;
+  FUseDockManager = true;
+}
+
+void TCustomPanel::SetBorderStyle(TBorderStyle value) {
+  if (value != bsSingle) value = bsNone;
+  if (value == FBorderStyle) return;
+  FBorderStyle = value;
+  RecreateWnd();
+}
+
+void TCustomPanel::CreateParams(TCreateParams& params) {
+  TCustomControl::CreateParams(params);
+  if (FBorderStyle == bsSingle) params.Style |= WS_BORDER;
 }
 
 void TCustomPanel::BordersChanged() {

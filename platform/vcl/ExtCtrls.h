@@ -7,7 +7,6 @@
 
 namespace qx {
 
-enum TBevelCut : uint8_t { bvNone, bvLowered, bvRaised, bvSpace };
 using TBevelWidth = int;
 using TBorderWidth = int;
 
@@ -29,12 +28,16 @@ class TCustomPanel : public TCustomControl {
   void SetVerticalAlignment(TVerticalAlignment value);
   bool ShowCaption() const { return FShowCaption; }
   void SetShowCaption(bool value);
+  // bsSingle puts a one-pixel border around the panel's window.
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle value);
 
   void AdjustClientRect(TRect& rect) override;
   void Dispatch(TMessage& message) override;
 
  protected:
   void Paint() override;
+  void CreateParams(TCreateParams& params) override;
   void BordersChanged();
 
  private:

@@ -2,6 +2,7 @@
 // modal loop, focus bookkeeping and dialog keys.
 #include "platform/vcl/Forms.h"
 
+#include "platform/vcl/Icon.h"
 #include "platform/vcl/Menus.h"
 
 namespace qx {
@@ -18,6 +19,8 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner), FCa
   FTop = 0;
   FWidth = 320;
   FHeight = 240;
+  FIcon = std::make_unique<TIcon>();
+  FIcon->OnChange = [this](TObject*) { IconChanged(); };
   Screen->AddForm(this);
 }
 
@@ -94,6 +97,15 @@ bool TCustomForm::IsChildForm() const { return FParent || FParentWindow; }
 void TCustomForm::CreateWnd() {
   TScrollingWinControl::CreateWnd();
   if (FAlphaBlend && !IsChildForm()) SetLayeredWindowAttributes(FHandle, 0, FAlphaBlendValue, LWA_ALPHA);
+  if (!FIcon->Empty()) IconChanged();
+}
+
+void TCustomForm::SetIcon(TIcon* value) { FIcon->Assign(value); }
+
+void TCustomForm::IconChanged() {
+  if (!FHandle) return;
+  HICON icon = FIcon->Empty() ? nullptr : FIcon->Handle();
+  SendMessage(FHandle, WM_SETICON, ICON_BIG, LPARAM(IdFromHandle(icon)));
 }
 
 void TCustomForm::UpdateWindowStyle() {

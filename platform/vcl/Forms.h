@@ -18,6 +18,7 @@
 namespace qx {
 
 class TMainMenu;
+class TIcon;
 class TMonitor;
 
 enum TBorderIcon : uint8_t { biSystemMenu, biMinimize, biMaximize, biHelp };
@@ -287,6 +288,20 @@ class TCustomForm : public TScrollingWinControl {
   void Dispatch(TMessage& message) override;
   void Loaded() override;
 
+  // --- the window's icon and what the classic designer writes for a form
+  // The icon the window shows (WM_SETICON); an empty icon shows none.
+  TIcon* Icon() const { return FIcon.get(); }
+  void SetIcon(TIcon* value);
+  bool OldCreateOrder() const { return FOldCreateOrder; }
+  void SetOldCreateOrder(bool value) { FOldCreateOrder = value; }
+  // Kept as read: the framework lays forms out at 96 pixels per inch.
+  int DesignPixelsPerInch() const { return FDesignPixelsPerInch; }
+  void SetDesignPixelsPerInch(int value) { FDesignPixelsPerInch = value; }
+  int TextHeight() const { return FTextHeight; }
+  void SetTextHeight(int value) { FTextHeight = value; }
+  bool Scaled() const { return FScaled; }
+  void SetScaled(bool value) { FScaled = value; }
+
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;
   TNotifyEvent OnHide;
@@ -336,6 +351,12 @@ class TCustomForm : public TScrollingWinControl {
   bool FActive = false;
   bool FShown = false;
   std::shared_ptr<TModalState> FModalState = std::make_shared<TModalState>();
+  std::unique_ptr<TIcon> FIcon;
+  bool FOldCreateOrder = false;
+  int FDesignPixelsPerInch = 96;
+  int FTextHeight = 13;
+  bool FScaled = true;
+  void IconChanged();
 };
 
 class TForm : public TCustomForm {

@@ -18,6 +18,7 @@
 namespace qx {
 
 class TCanvas;
+class TBitmap;
 
 // A picture file or stream that cannot be read, or a picture operation that
 // makes no sense ("Unknown picture file extension (.xyz)").
@@ -124,6 +125,10 @@ class TBrush : public TGraphicsObject {
   void SetColor(TColor value);
   TBrushStyle Style() const { return FStyle; }
   void SetStyle(TBrushStyle value);
+  // A bitmap whose pixels the brush repeats (a pattern brush) instead of its
+  // colour; not owned: a bitmap freed meanwhile is no longer used.
+  TBitmap* Bitmap() const;
+  void SetBitmap(TBitmap* value);
   HBRUSH Handle();
 
  protected:
@@ -133,7 +138,15 @@ class TBrush : public TGraphicsObject {
   TColor FColor = clWhite;
   TBrushStyle FStyle = bsSolid;
   HBRUSH FHandle = nullptr;
+  TBitmap* FBitmap = nullptr;
+  const TObject* FBitmapObject = nullptr;  // the same object, checked for life before FBitmap is used
 };
+
+// The classic half-tone of two colours as an 8 x 8 bitmap for TBrush::Bitmap
+// (scroll-bar tracks, drag rectangles): background where x + y is even,
+// foreground where odd. One shared bitmap per pair of colours, kept for the
+// life of the program.
+TBitmap* AllocPatternBitmap(TColor background, TColor foreground);
 
 // ---------------------------------------------------------------------------
 // TCanvas: drawing with a font, pen and brush on a device context.

@@ -1,5 +1,7 @@
 // TFont, TPen, TBrush and TCanvas.
 #include <algorithm>
+#include <map>
+#include <memory>
 
 #include "platform/gfx/Text.h"
 #include "platform/vcl/Graphics.h"
@@ -180,6 +182,8 @@ void TBrush::Assign(TPersistent* source) {
   if (auto* b = dynamic_cast<TBrush*>(source)) {
     FColor = b->FColor;
     FStyle = b->FStyle;
+    FBitmap = b->Bitmap();
+    FBitmapObject = FBitmap;
     Changed();
     return;
   }
@@ -201,8 +205,33 @@ void TBrush::SetStyle(TBrushStyle value) {
   Changed();
 }
 
+TBitmap* TBrush::Bitmap() const { return FBitmap && IsLiveObject(FBitmapObject) ? FBitmap : nullptr; }
+
+void TBrush::SetBitmap(TBitmap* value) {
+  if (value == Bitmap()) return;
+  FBitmap = value;
+  FBitmapObject = value;
+  Changed();
+}
+
 HBRUSH TBrush::Handle() {
+  if (FBitmap && !IsLiveObject(FBitmapObject)) {
+    // The bitmap went: back to the colour.
+    FBitmap = nullptr;
+    FBitmapObject = nullptr;
+    HGDIOBJ h = FHandle;
+    DropObject(h);
+    FHandle = nullptr;
+  }
   if (!FHandle) {
+    if (FBitmap && !FBitmap->Empty()) {
+      const TBitmap32& pixels = FBitmap->Bitmap32();
+      HBITMAP pattern = CreateCompatibleBitmap(nullptr, pixels.Width(), pixels.Height());
+      if (TBitmap32* copy = BitmapOf(pattern)) copy->Assign(pixels);
+      FHandle = CreatePatternBrush(pattern);
+      DeleteObject(pattern);
+      if (FHandle) return FHandle;
+    }
     if (FStyle == bsClear) {
       LOGBRUSH lb;
       lb.lbStyle = BS_NULL;
@@ -514,6 +543,20 @@ void PaintThroughCanvas(TCanvas& canvas, HDC dc, TFont* font, TColor color, cons
   canvas.Font()->Assign(font);
   canvas.Brush()->SetColor(color);
   paint();
+}
+
+TBitmap* AllocPatternBitmap(TColor background, TColor foreground) {
+  static std::map<std::pair<TColor, TColor>, std::unique_ptr<TBitmap>> cache;
+  auto& slot = cache[{background, foreground}];
+  if (!slot) {
+    slot = std::make_unique<TBitmap>();
+    slot->SetSize(8, 8);
+    TBitmap32& pixels = slot->Bitmap32();
+    const TColor32 bg = Color32(ColorToRGB(background)), fg = Color32(ColorToRGB(foreground));
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) pixels.SetPixel(x, y, (x + y) % 2 == 0 ? bg : fg);
+  }
+  return slot.get();
 }
 
 }  // namespace qx

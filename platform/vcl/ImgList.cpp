@@ -1,14 +1,50 @@
 // TCustomImageList: images kept as separate 32-bit bitmaps of the list's size.
 #include "platform/vcl/ImgList.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qx {
 
+TChangeLink::~TChangeLink() {
+  if (FSender) FSender->UnRegisterChanges(this);
+}
+
+void TChangeLink::Change() {
+  if (OnChange) OnChange(FSender);
+}
+
 TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) {}
-TCustomImageList::~TCustomImageList() = default;
+
+TCustomImageList::~TCustomImageList() {
+  for (TChangeLink* link : FLinks) link->SetSender(nullptr);
+  FLinks.clear();
+}
+
+void TCustomImageList::RegisterChanges(TChangeLink* link) {
+  if (!link) return;
+  if (link->Sender() && link->Sender() != this) link->Sender()->UnRegisterChanges(link);
+  link->SetSender(this);
+  if (std::find(FLinks.begin(), FLinks.end(), link) == FLinks.end()) FLinks.push_back(link);
+}
+
+void TCustomImageList::UnRegisterChanges(TChangeLink* link) {
+  auto it = std::find(FLinks.begin(), FLinks.end(), link);
+  if (it == FLinks.end()) return;
+  FLinks.erase(it);
+  link->SetSender(nullptr);
+}
 
 void TCustomImageList::Change() {
+  TObject* self = this;
+  const std::vector<TChangeLink*> links = FLinks;
+  for (TChangeLink* link : links) {
+    // A listener may free the list, or unhook or free links still to come.
+    if (!IsLiveObject(self)) return;
+    if (std::find(FLinks.begin(), FLinks.end(), link) == FLinks.end()) continue;
+    link->Change();
+  }
+  if (!IsLiveObject(self)) return;
   if (OnChange) OnChange(this);
 }
 

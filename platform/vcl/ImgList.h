@@ -1,5 +1,6 @@
 // Image lists: TCustomImageList/TImageList, a strip of equally sized 32-bit
-// images with alpha that controls and menus draw by index.
+// images with alpha that controls and menus draw by index, and TChangeLink,
+// through which any number of users hear of the list's changes.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,26 @@
 namespace qx {
 
 class TIcon;
+class TCustomImageList;
+
+// One listener of an image list: RegisterChanges hooks it up, and each change
+// of the list calls its OnChange once. A link freed while registered unhooks
+// itself; a list freed first unhooks its links (Sender becomes nullptr).
+class TChangeLink : public TObject {
+ public:
+  TChangeLink() = default;
+  TChangeLink(const TChangeLink&) = delete;
+  TChangeLink& operator=(const TChangeLink&) = delete;
+  ~TChangeLink() override;
+  TCustomImageList* Sender() const { return FSender; }
+  void SetSender(TCustomImageList* value) { FSender = value; }
+  // Raises OnChange with the list as sender.
+  virtual void Change();
+  TNotifyEvent OnChange;
+
+ private:
+  TCustomImageList* FSender = nullptr;
+};
 
 class TCustomImageList : public TComponent {
  public:
@@ -41,9 +62,19 @@ class TCustomImageList : public TComponent {
   bool GetIcon(int index, TIcon* icon) const;
   const TBitmap32* Image(int index) const;
 
+  // Hooks a link up to this list (taking it from a list it was registered
+  // with before); registering it again changes nothing.
+  void RegisterChanges(TChangeLink* link);
+  // Unhooks a link; one that is not registered here is left alone.
+  void UnRegisterChanges(TChangeLink* link);
+  int ChangeLinkCount() const { return int(FLinks.size()); }
+
   TNotifyEvent OnChange;
 
  protected:
+  // Tells every registered link (in the order registered), then OnChange.
+  // A link unhooked or freed by an earlier listener is skipped; a list freed
+  // by a listener tells no one more.
   void Change();
 
  private:
@@ -51,6 +82,7 @@ class TCustomImageList : public TComponent {
   int FWidth = 16;
   int FHeight = 16;
   std::vector<std::unique_ptr<TBitmap32>> FImages;
+  std::vector<TChangeLink*> FLinks;
 };
 
 class TImageList : public TCustomImageList {

@@ -151,8 +151,23 @@ class TReader {
         }
       }
     }
-    if (FOptions.IgnoreUnknownProperties) return;
+    if (FOptions.IgnoreUnknownProperties || IsDesignerLayout(cls, path, value)) return;
     Fail(line, u"Error reading " + ObjectName(obj) + u"." + path + u": Property " + path + u" does not exist");
+  }
+
+  // What the classic designer writes for its own bookkeeping: of a control
+  // ExplicitLeft/Top/Width/Height as numbers and DesignSize as a list of two,
+  // of a component that is no control the Left and Top of its icon on the
+  // design surface. Read and dropped: nothing at run time depends on them.
+  static bool IsDesignerLayout(TClass cls, const String& path, const TOTValue& value) {
+    if (!cls) return false;
+    if (!cls->InheritsFrom(u"TControl"))
+      return cls->InheritsFrom(u"TComponent") && value.Kind == TOTValue::vInteger &&
+             (SameText(path, u"Left") || SameText(path, u"Top"));
+    for (const char16_t* name : {u"ExplicitLeft", u"ExplicitTop", u"ExplicitWidth", u"ExplicitHeight"})
+      if (SameText(path, name)) return value.Kind == TOTValue::vInteger;
+    if (!SameText(path, u"DesignSize") || value.Kind != TOTValue::vList || value.Items.size() != 2) return false;
+    return value.Items[0].Kind == TOTValue::vInteger && value.Items[1].Kind == TOTValue::vInteger;
   }
 
   [[noreturn]] static void BadValue(int line, const TPropInfo& p) {
@@ -173,6 +188,13 @@ class TReader {
     if (!p.Writable()) Fail(line, u"Property " + p.Name + u" is read-only");
     switch (p.Kind) {
       case TPropKind::Integer:
+        if (v.Kind == TOTValue::vIdent) {
+          auto it = std::find_if(p.IntConsts.begin(), p.IntConsts.end(),
+                                 [&](const auto& c) { return SameText(c.first, v.Text); });
+          if (it == p.IntConsts.end()) BadValue(line, p);
+          p.SetOrd(obj, it->second);
+          return;
+        }
         if (v.Kind != TOTValue::vInteger || v.Int < INT32_MIN || v.Int > int64_t(UINT32_MAX)) BadValue(line, p);
         p.SetOrd(obj, int64_t(int32_t(uint32_t(v.Int))));
         return;

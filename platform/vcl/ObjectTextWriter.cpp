@@ -1,4 +1,5 @@
 // Writing components as object text.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -168,9 +169,12 @@ class TWriter {
   void WriteValue(TObject* obj, const TPropInfo& p, int level) {
     switch (p.Kind) {
       case TPropKind::Integer:
-      case TPropKind::Int64:
-        FOut += IntToStr(p.GetOrd(obj));
+      case TPropKind::Int64: {
+        const int64_t v = p.GetOrd(obj);
+        auto named = std::find_if(p.IntConsts.begin(), p.IntConsts.end(), [v](const auto& c) { return c.second == v; });
+        FOut += named != p.IntConsts.end() ? named->first : IntToStr(v);
         break;
+      }
       case TPropKind::Boolean:
         FOut += p.GetOrd(obj) ? u"True" : u"False";
         break;

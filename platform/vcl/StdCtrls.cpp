@@ -144,12 +144,17 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TCustomControl(AOwner) {
   FParentColor = false;
   FColor = clWindow;
   FCursor = crIBeam;
+  FBorderStyle = bsSingle;
+  FAutoSize = true;
 }
 
 namespace {
 
-// The text area starts this far inside the control and ends as far before its right edge.
-constexpr int kTextInset = 4;
+// The text area starts this far inside the control and ends as far before its
+// right edge: the frame's two pixels and a margin of two, or the margin alone
+// without a frame.
+constexpr int kTextMargin = 2;
+constexpr int kFrameWidth = 2;
 // At most this many units are measured for what shows (a flood of characters
 // without width still costs a bounded amount).
 constexpr size_t kShownUnitsLimit = 1 << 16;
@@ -158,6 +163,16 @@ bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
+
+int TCustomEdit::TextInset() const { return FBorderStyle == bsNone ? kTextMargin : kTextMargin + kFrameWidth; }
+
+void TCustomEdit::SetBorderStyle(TBorderStyle value) {
+  if (value != bsNone) value = bsSingle;
+  if (value == FBorderStyle) return;
+  FBorderStyle = value;
+  ScrollToCaret();
+  Invalidate();
+}
 
 String TCustomEdit::DisplayText() const {
   if (FPasswordChar) return String(FText.size(), FPasswordChar);
@@ -186,7 +201,7 @@ int TCustomEdit::NextCharPos(int index) const {
 }
 
 const TCustomEdit::TShownText& TCustomEdit::Shown() const {
-  const int width = std::max(0, ClientWidth() - 2 * kTextInset);
+  const int width = std::max(0, ClientWidth() - 2 * TextInset());
   const TFontDesc& font = FFont->Desc();
   if (FShown.Valid && FShown.TextVersion == FTextVersion && FShown.First == FFirstVisible && FShown.Width == width &&
       FShown.PasswordChar == FPasswordChar && FShown.Font == font)
@@ -210,16 +225,16 @@ int TCustomEdit::TextX(int index) const {
   if (index < shown.First) return -1;
   const size_t offset = size_t(index - shown.First);
   if (offset > shown.Ruler.Length()) return ClientWidth() + 1;
-  return kTextInset + int(std::min<int64_t>(shown.Ruler.OffsetOf(offset), INT_MAX / 2));
+  return TextInset() + int(std::min<int64_t>(shown.Ruler.OffsetOf(offset), INT_MAX / 2));
 }
 
 int TCustomEdit::CharAt(int x) const {
   const TShownText& shown = Shown();
-  return shown.First + int(shown.Ruler.IndexAt(int64_t(x) - kTextInset));
+  return shown.First + int(shown.Ruler.IndexAt(int64_t(x) - TextInset()));
 }
 
 int TCustomEdit::FirstToShow(int caret) const {
-  const int64_t room = std::max(0, ClientWidth() - 2 * kTextInset);
+  const int64_t room = std::max(0, ClientWidth() - 2 * TextInset());
   const TFontDesc& font = FFont->Desc();
   // Measure back from the caret, a growing stretch at a time, until the
   // stretch fills the text area or reaches the start.
@@ -237,7 +252,7 @@ void TCustomEdit::ScrollToCaret() {
     FFirstVisible = FCaret;
     return;
   }
-  const int right = ClientWidth() - kTextInset;
+  const int right = ClientWidth() - TextInset();
   if (TextX(FCaret) <= right) return;
   FFirstVisible = FirstToShow(FCaret);
   // Shaped from its new start the text may come out a pixel wider.
@@ -250,7 +265,9 @@ void TCustomEdit::Paint() {
   HDC dc = c->Handle();
   TRect r = ClientRect();
   FillColor(dc, r, FEnabled ? FColor : clBtnFace);
-  TRect frame = WidgetPainter().DrawPart(dc, TWidgetPart::EditFrame, r, FEnabled ? wstNormal : wstDisabled);
+  TRect frame = FBorderStyle == bsNone
+                    ? r
+                    : WidgetPainter().DrawPart(dc, TWidgetPart::EditFrame, r, FEnabled ? wstNormal : wstDisabled);
   int saved = SaveDC(dc);
   IntersectClipRect(dc, frame.Left, frame.Top, frame.Right, frame.Bottom);
   SelectObject(dc, FFont->Handle());
@@ -263,7 +280,7 @@ void TCustomEdit::Paint() {
   int y = (r.Height() - lineH) / 2;
   bool focused = Focused() && !FControlState.Contains(csPaintCopy);
   SetTextColor(dc, ColorRefOf(FEnabled ? FFont->Color() : clGrayText));
-  TextOut(dc, kTextInset, y, text.c_str(), int(text.size()));
+  TextOut(dc, TextInset(), y, text.c_str(), int(text.size()));
   if (focused && SelLength() > 0) {
     const int selEnd = SelStart() + SelLength();
     TRect sel = Rect(TextX(SelStart()), y, TextX(selEnd), y + lineH);
@@ -502,7 +519,7 @@ void TCustomEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y
 void TCustomEdit::MouseMove(TShiftState shift, int x, int y) {
   if (FSelecting && shift.Contains(ssLeft)) {
     // Dragged past the left edge: the selection grows a character to the left.
-    if (x < kTextInset && FFirstVisible > 0) MoveCaret(PrevCharPos(FFirstVisible), true);
+    if (x < TextInset() && FFirstVisible > 0) MoveCaret(PrevCharPos(FFirstVisible), true);
     else MoveCaret(CharAt(x), true);
   } else {
     FSelecting = false;
@@ -527,6 +544,7 @@ void TCustomEdit::Dispatch(TMessage& m) {
       Invalidate();
       return;
     case WM_ERASEBKGND: m.Result = 1; return;
+    case WM_GETDLGCODE: m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL; return;
     default: break;
   }
   TCustomControl::Dispatch(m);
@@ -649,6 +667,7 @@ void TButton::KeyUp(WORD& key, TShiftState shift) {
 
 void TButton::Dispatch(TMessage& m) {
   switch (m.Msg) {
+    case WM_GETDLGCODE: m.Result = DLGC_BUTTON | (FDefault ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON); return;
     case CM_DIALOGKEY: {
       WORD key = WORD(m.WParam);
       bool hit = (key == VK_RETURN && IsActive()) || (key == VK_ESCAPE && FCancel);

@@ -73,6 +73,9 @@ class TCustomEdit : public TCustomControl {
   void SetAutoSelect(bool value) { FAutoSelect = value; }
   bool Modified() const { return FModified; }
   void SetModified(bool value) { FModified = value; }
+  // bsSingle draws the edit frame; bsNone draws none and the text starts nearer the edge.
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle value);
 
   int SelStart() const { return std::min(FCaret, FAnchor); }
   void SetSelStart(int value);
@@ -103,6 +106,8 @@ class TCustomEdit : public TCustomControl {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void DoEnter() override;
+  // Where the text area starts inside the control (and ends before its right edge).
+  int TextInset() const;
   // The text as shown (PasswordChar in place of every unit).
   String DisplayText() const;
   // The caret index nearest to x (client coordinates): a code point and

@@ -12,6 +12,10 @@
 
 namespace qx {
 
+namespace detail {
+void RegisterDesignerProperties();  // StdRegDesigner.cpp
+}
+
 namespace {
 
 const std::vector<String> kAlignNames = {u"alNone", u"alTop", u"alBottom", u"alLeft", u"alRight", u"alClient", u"alCustom"};
@@ -299,6 +303,7 @@ void RegisterAll() {
   RegisterForms();
   RegisterMenusActions();
   RegisterDialogClasses();
+  detail::RegisterDesignerProperties();
 }
 
 // Linked into a program, the unit joins the framework's registration units by

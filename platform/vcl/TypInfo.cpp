@@ -165,6 +165,14 @@ TClassInfo& AddClass(const String& name, const String& parentName, std::type_ind
   return *raw;
 }
 
+TClassInfo& ClassForUpdate(const String& name, std::type_index type) {
+  auto& reg = Registry();
+  auto it = reg.ByName.find(UpperCase(name));
+  if (it == reg.ByName.end()) throw EClassNotFound(u"Class " + name + u" not found");
+  if (it->second->Type != type) throw EFilerError(u"A class named " + name + u" already exists");
+  return *it->second;
+}
+
 void AddProperty(TClassInfo& cls, TPropInfo prop) {
   if (!IsValidIdent(prop.Name, true)) throw EPropertyError(u"'" + prop.Name + u"' is not a valid property name");
   for (auto& p : cls.OwnProperties) {

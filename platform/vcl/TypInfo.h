@@ -65,6 +65,8 @@ class TPropInfo {
   TPropKind Kind = TPropKind::Integer;
   // Enumeration and set: the identifiers in order of their values.
   std::vector<String> EnumNames;
+  // Integer: identifiers the value may be written as (DEFAULT_CHARSET = 1).
+  std::vector<std::pair<String, int64_t>> IntConsts;
   // Class and Component: the class name of the value (for the designer and checks).
   String TypeName;
 
@@ -193,6 +195,9 @@ String GetPropValueText(TObject* instance, const String& name);
 namespace detail {
 
 TClassInfo& AddClass(const String& name, const String& parentName, std::type_index type);
+// The entry of a class registered before, to add properties to; raises
+// EClassNotFound, or EFilerError when the name belongs to another type.
+TClassInfo& ClassForUpdate(const String& name, std::type_index type);
 void AddProperty(TClassInfo& cls, TPropInfo prop);
 
 template <class T>
@@ -352,6 +357,11 @@ class TClassBuilder {
     Last().StoredRule = [stored](TObject*) { return stored; };
     return *this;
   }
+  // Identifiers the integer property registered last reads and writes as.
+  TClassBuilder& IntConsts(std::vector<std::pair<String, int64_t>> consts) {
+    Last().IntConsts = std::move(consts);
+    return *this;
+  }
   // No factory: the class cannot be created by name (abstract bases).
   TClassBuilder& NoFactory() {
     FInfo.CreateComponent = nullptr;
@@ -415,6 +425,13 @@ TClassBuilder<C> RegisterClass(const String& name, const String& parentName) {
                 !std::is_abstract_v<C>)
     info.CreateItem = [](TCollection* c) -> TCollectionItem* { return new C(c); };
   return TClassBuilder<C>(info);
+}
+
+// Adds published properties to class C registered before under `name` (a
+// unit that publishes more of a class than the unit registering it).
+template <class C>
+TClassBuilder<C> ExtendClass(const String& name) {
+  return TClassBuilder<C>(detail::ClassForUpdate(name, typeid(C)));
 }
 
 }  // namespace qx

@@ -286,6 +286,8 @@ TDefault DefKeyboard(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
       if (wParam == VK_F4 && (HIWORD(uintptr_t(lParam)) & 0x2000)) {
         PostMessage(TopLevelOf(w)->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+      } else if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) {
+        SendTo(w, WM_CONTEXTMENU, WPARAM(IdFromHandle(w->Handle)), LPARAM(-1));
       }
       return 0;
     case WM_IME_COMPOSITION:
@@ -295,6 +297,49 @@ TDefault DefKeyboard(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_IME_CHAR: return SendTo(w, WM_CHAR, wParam, lParam);
+    default: return std::nullopt;
+  }
+}
+
+// Services a window answers by default: the colours of its child controls
+// (text and background set on the DC, the brush returned), its icons, and
+// the context menu asked for from the keyboard (the Apps key, Shift+F10),
+// whose position is (-1, -1).
+TDefault DefServices(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC: {
+      if (message == WM_CTLCOLORSCROLLBAR) return LRESULT(IdFromHandle(GetSysColorBrush(COLOR_SCROLLBAR)));
+      const bool field = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
+      const int back = field ? COLOR_WINDOW : COLOR_BTNFACE;
+      HDC dc = DcOf(wParam);
+      SetTextColor(dc, COLORREF(GetSysColor(COLOR_WINDOWTEXT)));
+      SetBkColor(dc, COLORREF(GetSysColor(back)));
+      return LRESULT(IdFromHandle(GetSysColorBrush(back)));
+    }
+    case WM_SETICON: {
+      uintptr_t& slot = wParam == ICON_BIG ? w->BigIcon : w->SmallIcon;
+      if (wParam != ICON_BIG && wParam != ICON_SMALL) return 0;
+      const uintptr_t previous = slot;
+      slot = uintptr_t(lParam);
+      return LRESULT(previous);
+    }
+    case WM_GETICON:
+      switch (wParam) {
+        case ICON_BIG: return LRESULT(w->BigIcon);
+        case ICON_SMALL: return LRESULT(w->SmallIcon);
+        case ICON_SMALL2: return LRESULT(w->SmallIcon ? w->SmallIcon : w->BigIcon);
+        default: return 0;
+      }
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      if (wParam != VK_APPS) return std::nullopt;
+      SendTo(w, WM_CONTEXTMENU, WPARAM(IdFromHandle(w->Handle)), LPARAM(-1));
+      return 0;
+    case WM_KEYDOWN:
+      if (wParam != VK_F10 || GetKeyState(VK_SHIFT) >= 0) return std::nullopt;
+      SendTo(w, WM_CONTEXTMENU, WPARAM(IdFromHandle(w->Handle)), LPARAM(-1));
+      return 0;
     default: return std::nullopt;
   }
 }
@@ -343,7 +388,8 @@ TDefault DefWindowState(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   TWnd* w = Wnd(window);
   if (!w) return 0;
-  for (auto family : {DefFrame, DefNonClientMouse, DefPaint, DefText, DefMouse, DefKeyboard, DefWindowState}) {
+  for (auto family : {DefFrame, DefNonClientMouse, DefPaint, DefText, DefMouse, DefKeyboard, DefWindowState,
+                        DefServices}) {
     if (TDefault answer = family(w, message, wParam, lParam)) return *answer;
   }
   return 0;

@@ -105,13 +105,15 @@ BOOL Transfer(HDC dst, HDC src, TBlitArgs a, bool needsSource, Op op, RowOp rowO
         }
       }
       for (int x = r.Left; x < r.Right; ++x) {
-        if (!needsSource) {
-          op(TColor32(0), row[x]);
-          continue;
+        TColor32 s = 0;
+        if (needsSource) {
+          const int sx = sx0 + srcOff.X + MapIndex(x - dstRect.Left, dw, sw, flipX);
+          if (sx < source.Bounds.Left || sx >= source.Bounds.Right) continue;
+          s = source.At(sx, sy);
         }
-        const int sx = sx0 + srcOff.X + MapIndex(x - dstRect.Left, dw, sw, flipX);
-        if (sx < source.Bounds.Left || sx >= source.Bounds.Right) continue;
-        op(source.At(sx, sy), row[x]);
+        // An operation may ask where it paints (a pattern brush does).
+        if constexpr (std::is_invocable_v<Op, TColor32, TColor32&, int, int>) op(s, row[x], x, y);
+        else op(s, row[x]);
       }
     }
   }
@@ -144,10 +146,14 @@ BOOL RasterTransfer(HDC dst, HDC src, TBlitArgs a, DWORD rop) {
     return Transfer(
         dst, src, a, true, [](TColor32 s, TColor32& d) { d = s; },
         [](const TColor32* s, TColor32* d, int n) { std::copy_n(s, n, d); });
-  TColor32 pattern = 0;
-  if (detail::TGdiDC* d = detail::FindDC(dst)) detail::ResolveBrush(*d, d->State.Brush, pattern);
+  detail::TBrushFill pattern;
+  if (detail::TGdiDC* d = detail::FindDC(dst)) detail::ResolveBrushFill(*d, d->State.Brush, pattern);
+  if (pattern.Pattern)
+    return Transfer(dst, src, a, UsesSource(rop), [rop, &pattern](TColor32 s, TColor32& d, int x, int y) {
+      d = Rop3(rop, pattern.At(x, y), s, d);
+    });
   return Transfer(dst, src, a, UsesSource(rop),
-                  [rop, pattern](TColor32 s, TColor32& d) { d = Rop3(rop, pattern, s, d); });
+                  [rop, color = pattern.Color](TColor32 s, TColor32& d) { d = Rop3(rop, color, s, d); });
 }
 
 }  // namespace

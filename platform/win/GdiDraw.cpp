@@ -126,10 +126,11 @@ BOOL PaintShape(HDC dc, const TRegion& outer, const TRegion& inner) {
   TCanvasTarget t;
   if (!t.Open(dc)) return detail::FindDC(dc) ? TRUE : FALSE;
   const int rop2 = t.DC->State.Rop2;
-  TColor32 brush = 0;
+  detail::TBrushFill brush;
   TPenInfo pen;
   const bool hasPen = detail::ResolvePen(*t.DC, pen);
-  if (detail::ResolveBrush(*t.DC, t.DC->State.Brush, brush)) detail::PaintRegion(t, hasPen ? inner : outer, brush, rop2);
+  if (detail::ResolveBrushFill(*t.DC, t.DC->State.Brush, brush))
+    detail::PaintRegionFill(t, hasPen ? inner : outer, brush, rop2);
   if (hasPen) {
     TRegion outline(outer);
     outline.Subtract(inner);
@@ -150,10 +151,10 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   TCanvasTarget t;
   if (!rect) return FALSE;
   if (!t.Open(dc)) return detail::FindDC(dc) ? TRUE : FALSE;
-  TColor32 color = 0;
-  if (!detail::ResolveBrush(*t.DC, IdFromHandle(brush), color)) return FALSE;
-  detail::PaintRegion(t, TRegion(ToSurface(t, Normal(rect->Left, rect->Top, rect->Right, rect->Bottom))), color,
-                      R2_COPYPEN);
+  detail::TBrushFill fill;
+  if (!detail::ResolveBrushFill(*t.DC, IdFromHandle(brush), fill)) return FALSE;
+  detail::PaintRegionFill(t, TRegion(ToSurface(t, Normal(rect->Left, rect->Top, rect->Right, rect->Bottom))), fill,
+                          R2_COPYPEN);
   return TRUE;
 }
 
@@ -201,11 +202,11 @@ BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
   TRegion* r = detail::RegionFromHandle(region);
   if (!r) return FALSE;
   if (!t.Open(dc)) return detail::FindDC(dc) ? TRUE : FALSE;
-  TColor32 color = 0;
-  if (!detail::ResolveBrush(*t.DC, IdFromHandle(brush), color)) return FALSE;
+  detail::TBrushFill fill;
+  if (!detail::ResolveBrushFill(*t.DC, IdFromHandle(brush), fill)) return FALSE;
   TRegion shape(*r);
   shape.Offset(t.Offset.X, t.Offset.Y);
-  detail::PaintRegion(t, std::move(shape), color, R2_COPYPEN);
+  detail::PaintRegionFill(t, std::move(shape), fill, R2_COPYPEN);
   return TRUE;
 }
 
@@ -282,9 +283,9 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
   std::vector<TPoint> pts(points, points + count);
   for (TPoint& p : pts) p = t.ToSurface(p.X, p.Y);  // clamped, so offsets cannot overflow
   const int rop2 = t.DC->State.Rop2;
-  TColor32 brush = 0;
-  if (detail::ResolveBrush(*t.DC, t.DC->State.Brush, brush))
-    detail::PaintRegion(t, TRegion::Polygon(pts.data(), count, t.DC->State.PolyFillMode), brush, rop2);
+  detail::TBrushFill brush;
+  if (detail::ResolveBrushFill(*t.DC, t.DC->State.Brush, brush))
+    detail::PaintRegionFill(t, TRegion::Polygon(pts.data(), count, t.DC->State.PolyFillMode), brush, rop2);
   TPenInfo pen;
   if (detail::ResolvePen(*t.DC, pen))
     for (int i = 0; i < count; ++i) DrawLine(t, pts[size_t(i)], pts[size_t((i + 1) % count)], pen, rop2);

@@ -161,9 +161,34 @@ HBRUSH CreateSolidBrush(COLORREF color) {
 }
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
+  if (brush && brush->lbStyle == BS_PATTERN) return CreatePatternBrush(HandleFromId<HBITMAP>(brush->lbHatch));
   if (!brush || (brush->lbStyle != BS_SOLID && brush->lbStyle != BS_NULL)) return nullptr;
   auto object = std::make_unique<TGdiBrush>();
   object->Brush = *brush;
+  return HandleFromId<HBRUSH>(RegisterGdiObject(std::move(object)));
+}
+
+HBRUSH CreatePatternBrush(HBITMAP bitmap) {
+  const TBitmap32* source = BitmapOf(bitmap);
+  if (!source || source->Empty()) return nullptr;
+  auto object = std::make_unique<TGdiBrush>();
+  object->Brush.lbStyle = BS_PATTERN;
+  object->Brush.lbHatch = IdFromHandle(bitmap);
+  auto copy = std::make_shared<TBitmap32>();
+  copy->Assign(*source);
+  object->Pattern = std::move(copy);
+  return HandleFromId<HBRUSH>(RegisterGdiObject(std::move(object)));
+}
+
+HBRUSH CreateCheckerBrush(COLORREF first, COLORREF second) {
+  auto pattern = std::make_shared<TBitmap32>(8, 8);
+  const TColor32 a = ColorRefToColor32(first), b = ColorRefToColor32(second);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) *pattern->PixelPtr(x, y) = (x + y) % 2 == 0 ? a : b;
+  auto object = std::make_unique<TGdiBrush>();
+  object->Brush.lbStyle = BS_PATTERN;
+  object->Brush.lbColor = first;
+  object->Pattern = std::move(pattern);
   return HandleFromId<HBRUSH>(RegisterGdiObject(std::move(object)));
 }
 

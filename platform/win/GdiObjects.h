@@ -43,6 +43,7 @@ inline constexpr int PS_INSIDEFRAME = 6;
 inline constexpr UINT BS_SOLID = 0;
 inline constexpr UINT BS_NULL = 1;
 inline constexpr UINT BS_HOLLOW = BS_NULL;
+inline constexpr UINT BS_PATTERN = 3;  // lbHatch: the HBITMAP whose pixels repeat
 
 // --- object types (GetObjectType, GetCurrentObject)
 inline constexpr UINT OBJ_PEN = 1;
@@ -131,6 +132,13 @@ HBRUSH CreateSolidBrush(COLORREF color);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 // The brush of system colour `index` (a stock object; deleting it does nothing).
 HBRUSH GetSysColorBrush(int index);
+// A brush that repeats a copy of the bitmap's pixels from the device origin
+// (the bitmap may be deleted afterwards); nullptr for a stale bitmap.
+HBRUSH CreatePatternBrush(HBITMAP bitmap);
+// The classic half-tone of two colours: an 8 x 8 pattern whose pixel (x, y)
+// has `first` where x + y is even and `second` where it is odd (scroll-bar
+// tracks, drag rectangles drawn with PATINVERT). The caller deletes it.
+HBRUSH CreateCheckerBrush(COLORREF first, COLORREF second);
 HFONT CreateFontIndirect(const LOGFONT* font);
 inline HFONT CreateFontIndirectW(const LOGFONT* font) { return CreateFontIndirect(font); }
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
@@ -188,6 +196,7 @@ class TGdiBrush : public TGdiObject {
   LOGBRUSH Brush;
   int SysColorIndex = -1;   // >= 0: follows the system colour table
   bool UseDCColor = false;  // DC_BRUSH
+  std::shared_ptr<const TBitmap32> Pattern;  // BS_PATTERN: the pixels that repeat
 };
 
 class TGdiFont : public TGdiObject {

@@ -31,8 +31,34 @@ bool ResolveBrush(const TGdiDC& dc, uintptr_t brush, TColor32& color) {
     return true;
   }
   if (b->Brush.lbStyle == BS_NULL) return false;
-  color = ColorRefToColor32(b->Brush.lbColor);
+  color = b->Pattern ? (b->Pattern->Pixel(0, 0) | 0xFF000000u) : ColorRefToColor32(b->Brush.lbColor);
   return true;
+}
+
+bool ResolveBrushFill(const TGdiDC& dc, uintptr_t brush, TBrushFill& fill) {
+  if (!ResolveBrush(dc, brush, fill.Color)) return false;
+  fill.Pattern = nullptr;
+  if (auto* b = FindGdiObjectAs<TGdiBrush>(brush, TGdiKind::Brush); b && b->Pattern) {
+    fill.Pattern = b->Pattern;
+    fill.Origin = dc.DeviceToSurface();
+  }
+  return true;
+}
+
+void PaintRegionFill(TCanvasTarget& t, TRegion shape, const TBrushFill& fill, int rop2) {
+  if (!fill.Pattern) {
+    PaintRegion(t, std::move(shape), fill.Color, rop2);
+    return;
+  }
+  if (rop2 == R2_NOP) return;
+  shape.Intersect(t.Clip);
+  for (const TRect& r : shape.Rects()) {
+    for (int y = r.Top; y < r.Bottom; ++y) {
+      TColor32* row = t.Surface->ScanLine(y);
+      for (int x = r.Left; x < r.Right; ++x) row[x] = ApplyRop2(rop2, fill.At(x, y), row[x]);
+    }
+  }
+  t.Surface->Changed();
 }
 
 bool ResolvePen(const TGdiDC& dc, TPenInfo& pen) {

@@ -3,6 +3,8 @@
 // through a DC's clip. Not for use outside the GDI units.
 #pragma once
 
+#include <memory>
+
 #include "platform/gfx/Bitmap32.h"
 #include "platform/win/DeviceContextState.h"
 
@@ -29,6 +31,25 @@ struct TCanvasTarget {
 // Resolves a brush (object, system colour index + 1, DC brush) to an opaque
 // colour; false for the null brush or a stale handle.
 bool ResolveBrush(const TGdiDC& dc, uintptr_t brush, TColor32& color);
+// What a brush paints: one colour, or a pattern that repeats from the DC's
+// device origin (surface coordinates).
+struct TBrushFill {
+  TColor32 Color = 0;
+  std::shared_ptr<const TBitmap32> Pattern;
+  TPoint Origin;
+  TColor32 At(int x, int y) const {
+    if (!Pattern) return Color;
+    const int w = Pattern->Width(), h = Pattern->Height();
+    const int px = int((int64_t(x) - Origin.X) % w), py = int((int64_t(y) - Origin.Y) % h);
+    return Pattern->Pixel(px < 0 ? px + w : px, py < 0 ? py + h : py) | 0xFF000000u;
+  }
+};
+// As ResolveBrush, with the pattern of a pattern brush (ResolveBrush gives
+// its first pixel).
+bool ResolveBrushFill(const TGdiDC& dc, uintptr_t brush, TBrushFill& fill);
+// Paints shape (surface coordinates) with a brush within the target's clip.
+void PaintRegionFill(TCanvasTarget& t, TRegion shape, const TBrushFill& fill, int rop2);
+
 // The selected pen: its colour, width and style; false for the null pen.
 struct TPenInfo {
   TColor32 Color = 0xFF000000;

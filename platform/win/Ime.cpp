@@ -20,10 +20,15 @@ struct TImeContext {
   String Result;
   bool HasResult = false;
   bool Open = true;
+  DWORD Conversion = 0;
+  DWORD Sentence = 0;
 };
 
 struct TImeTable {
   std::map<uintptr_t, TImeContext> ByWindow;  // window id -> context
+  // Windows associated with another context than their own (0: none, the
+  // input method is off for them), by window id.
+  std::map<uintptr_t, uintptr_t> Associated;
   uintptr_t Next = 0x1A0000;
 };
 
@@ -36,6 +41,8 @@ TImeTable& Table() {
 void Prune() {
   auto& m = Table().ByWindow;
   for (auto it = m.begin(); it != m.end();) it = IsWindow(it->second.Window) ? std::next(it) : m.erase(it);
+  auto& a = Table().Associated;
+  for (auto it = a.begin(); it != a.end();) it = IsWindow(HandleFromId<HWND>(it->first)) ? std::next(it) : a.erase(it);
 }
 
 TImeContext* ForWindow(HWND window, bool create) {
@@ -61,8 +68,31 @@ TImeContext* Find(HIMC context) {
 }  // namespace
 
 HIMC ImmGetContext(HWND window) {
+  if (!IsWindow(window)) return nullptr;
+  auto& a = Table().Associated;
+  if (auto it = a.find(IdFromHandle(window)); it != a.end()) return HandleFromId<HIMC>(it->second);
   TImeContext* c = ForWindow(window, true);
   return c ? HandleFromId<HIMC>(c->Id) : nullptr;
+}
+
+HIMC ImmAssociateContext(HWND window, HIMC context) {
+  if (!IsWindow(window) || (context && !Find(context))) return nullptr;
+  HIMC previous = ImmGetContext(window);
+  TImeContext* own = ForWindow(window, true);
+  if (own && IdFromHandle(context) == own->Id) Table().Associated.erase(IdFromHandle(window));
+  else Table().Associated[IdFromHandle(window)] = IdFromHandle(context);
+  return previous;
+}
+
+BOOL ImmAssociateContextEx(HWND window, HIMC context, DWORD flags) {
+  if (!IsWindow(window)) return FALSE;
+  if (flags == IACE_DEFAULT) {
+    Table().Associated.erase(IdFromHandle(window));
+    return TRUE;
+  }
+  if (flags != 0 || (context && !Find(context))) return FALSE;
+  ImmAssociateContext(window, context);
+  return TRUE;
 }
 
 BOOL ImmReleaseContext(HWND window, HIMC context) {
@@ -133,6 +163,22 @@ BOOL ImmSetOpenStatus(HIMC context, BOOL open) {
 BOOL ImmGetOpenStatus(HIMC context) {
   TImeContext* c = Find(context);
   return c && c->Open ? TRUE : FALSE;
+}
+
+BOOL ImmSetConversionStatus(HIMC context, DWORD conversion, DWORD sentence) {
+  TImeContext* c = Find(context);
+  if (!c) return FALSE;
+  c->Conversion = conversion;
+  c->Sentence = sentence;
+  return TRUE;
+}
+
+BOOL ImmGetConversionStatus(HIMC context, DWORD* conversion, DWORD* sentence) {
+  TImeContext* c = Find(context);
+  if (!c) return FALSE;
+  if (conversion) *conversion = c->Conversion;
+  if (sentence) *sentence = c->Sentence;
+  return TRUE;
 }
 
 void detail::SetCompositionResult(HWND window, const String& text) {

@@ -1,4 +1,6 @@
-// Input-method entry points: the input context of a window, where the
+// Input-method entry points: the input context of a window (and which context
+// a window is associated with: none turns the input method off for it), its
+// open and conversion state, where the
 // composition window and its font should be, and the result string of the
 // last composition, which the window system stores when an input method
 // delivers one (then it sends WM_IME_COMPOSITION with GCS_RESULTSTR).
@@ -47,6 +49,26 @@ inline LONG ImmGetCompositionStringW(HIMC context, DWORD index, void* buffer, DW
 }
 BOOL ImmSetOpenStatus(HIMC context, BOOL open);
 BOOL ImmGetOpenStatus(HIMC context);
+
+// Conversion modes (ImmSetConversionStatus).
+inline constexpr DWORD IME_CMODE_ALPHANUMERIC = 0x0000;
+inline constexpr DWORD IME_CMODE_NATIVE = 0x0001;
+inline constexpr DWORD IME_CMODE_CHINESE = IME_CMODE_NATIVE;
+inline constexpr DWORD IME_CMODE_HANGUL = IME_CMODE_NATIVE;
+inline constexpr DWORD IME_CMODE_JAPANESE = IME_CMODE_NATIVE;
+inline constexpr DWORD IME_CMODE_KATAKANA = 0x0002;
+inline constexpr DWORD IME_CMODE_FULLSHAPE = 0x0008;
+BOOL ImmSetConversionStatus(HIMC context, DWORD conversion, DWORD sentence);
+BOOL ImmGetConversionStatus(HIMC context, DWORD* conversion, DWORD* sentence);
+
+// Associates a context with the window (nullptr: the input method is off for
+// it) and returns the one it had; nullptr for a stale window or context.
+// ImmGetContext then answers the associated context.
+HIMC ImmAssociateContext(HWND window, HIMC context);
+// IACE_DEFAULT gives the window its own context back; flags 0 is
+// ImmAssociateContext.
+inline constexpr DWORD IACE_DEFAULT = 0x0010;
+BOOL ImmAssociateContextEx(HWND window, HIMC context, DWORD flags);
 
 namespace detail {
 

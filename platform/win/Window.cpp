@@ -134,6 +134,29 @@ HWND CreateWindow(const String& className, const String& windowName, DWORD style
   return CreateWindowEx(0, className, windowName, style, x, y, width, height, parent, menu, instance, param);
 }
 
+namespace {
+
+// The ancestors of a child window hear of its creation and destruction
+// (WM_PARENTNOTIFY, nearest first) up to the first window on the way that opts
+// out with WS_EX_NOPARENTNOTIFY; a window being destroyed with its own parent
+// tells no one (the ancestors that go are not told either).
+void NotifyAncestors(TWnd* child, UINT event) {
+  const WPARAM wParam = MAKEWPARAM(int(event), int(child->Id));
+  const LPARAM lParam = LPARAM(IdFromHandle(child->Handle));
+  std::vector<HWND> chain;
+  for (TWnd* c = child; c->Parent && !(c->ExStyle & WS_EX_NOPARENTNOTIFY); c = c->Parent) {
+    if (c->Parent->Destroying) break;
+    chain.push_back(c->Parent->Handle);
+  }
+  for (HWND p : chain) {
+    TWnd* pw = Wnd(p);
+    if (!pw) break;
+    SendTo(pw, WM_PARENTNOTIFY, wParam, lParam);
+  }
+}
+
+}  // namespace
+
 HWND CreateWindowEx(DWORD exStyle, const String& className, const String& windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
   RegisterSystemClasses();
@@ -227,8 +250,8 @@ HWND CreateWindowEx(DWORD exStyle, const String& className, const String& window
          MAKELPARAM(w->Rect.Left + w->Client.Left, w->Rect.Top + w->Client.Top));
   if (!Wnd(handle)) return nullptr;
   w->SizeMoveSent = true;
-  if (parentWnd && !(exStyle & WS_EX_NOPARENTNOTIFY)) {
-    SendTo(parentWnd, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, int(w->Id)), LPARAM(IdFromHandle(handle)));
+  if (parentWnd) {
+    NotifyAncestors(w.get(), WM_CREATE);
     if (!Wnd(handle)) return nullptr;
   }
   if (style & WS_VISIBLE) {
@@ -265,9 +288,7 @@ BOOL DestroyWindow(HWND window) {
       }
     }
   }
-  if (w->Parent && !(w->ExStyle & WS_EX_NOPARENTNOTIFY) && !w->Parent->Destroying) {
-    SendTo(w->Parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, int(w->Id)), LPARAM(IdFromHandle(window)));
-  }
+  if (w->Parent) NotifyAncestors(w.get(), WM_DESTROY);
   OnWindowGone(w.get());
   SendDestroy(w);
   SendNcDestroy(w);

@@ -82,8 +82,8 @@ TEST_F(TInput, DisablingCancelsTheModeAndPressesNotifyTheParents) {
   HWND button = Create(WS_CHILD | WS_VISIBLE, Bounds(20, 20, 50, 30), panel);
   Screen().Click(40, 40);
   auto notice = Entries(top, WM_PARENTNOTIFY);
-  ASSERT_EQ(notice.size(), 2u);  // the panel's creation, then the press
-  notice.erase(notice.begin());
+  ASSERT_EQ(notice.size(), 3u);  // the panel's and the button's creation, then the press
+  notice.erase(notice.begin(), notice.begin() + 2);
   EXPECT_EQ(LOWORD(notice[0].WParam), WM_LBUTTONDOWN);
   EXPECT_EQ(notice[0].LParam, MAKELPARAM(40, 40));
   EXPECT_EQ(Entries(panel, WM_PARENTNOTIFY).at(1).LParam, MAKELPARAM(30, 30));

@@ -45,6 +45,8 @@ struct TWnd {
   intptr_t Id = 0;
   std::shared_ptr<TProcLink> Chain;  // top link; nullptr: the class procedure alone
   std::map<String, uintptr_t> Props;
+  uintptr_t BigIcon = 0;             // WM_SETICON: HICON ids the window shows, not owned
+  uintptr_t SmallIcon = 0;
   bool Created = false;              // WM_NCCREATE accepted
   bool Destroying = false;           // inside DestroyWindow
   bool Dead = false;                 // removed from the table
