@@ -426,6 +426,9 @@ TMenuItem* TMenuTracker::Loop() {
     }
     for (auto& level : FLevels)
       if (!level->Alive()) Cancel();
+    // Another window took the pointer, or the bar's form was deactivated.
+    if (holder && GetCapture() != holder) Cancel();
+    if (FBar && GetActiveWindow() != FBar) Cancel();
     if (FDone) break;
     MSG msg;
     const BOOL got = GetMessage(&msg, nullptr, 0, 0);
