@@ -98,6 +98,7 @@ void TCustomForm::CreateWnd() {
   TScrollingWinControl::CreateWnd();
   if (FAlphaBlend && !IsChildForm()) SetLayeredWindowAttributes(FHandle, 0, FAlphaBlendValue, LWA_ALPHA);
   if (!FIcon->Empty()) IconChanged();
+  UpdateFormMenuBar(this);
 }
 
 void TCustomForm::SetIcon(TIcon* value) { FIcon->Assign(value); }
@@ -179,6 +180,7 @@ void TCustomForm::SetMenu(TMainMenu* value) {
   if (FMenu) FMenu->RemoveFreeNotification(this);
   FMenu = value;
   if (value) value->FreeNotification(this);
+  UpdateFormMenuBar(this);
 }
 
 TMonitor* TCustomForm::Monitor() { return Screen->MonitorFromWindow(Handle()); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/win/WindowSystem.h"
+#include "platform/win/detail/MenuHooks.h"
 #include "platform/win/detail/ScrollBars.h"
 
 namespace qx {
@@ -16,7 +17,7 @@ void RegisterSystemClasses() {
   if (ClassTable().Contains(kPopupMenuClassName)) return;
   WNDCLASS menu;
   menu.style = CS_DBLCLKS | CS_SAVEBITS | CS_DROPSHADOW;
-  menu.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); };
+  menu.lpfnWndProc = PopupMenuClassProc;
   menu.lpszClassName = kPopupMenuClassName;
   RegisterClass(menu);
 }
