@@ -19,6 +19,6 @@ void LoadPNGintoBitmap32(TBitmap32& Bitmap, TStream* Stream, bool& AlphaChannelU
 void LoadPNGintoBitmap32(TBitmap32& Bitmap, TStream* Stream);
 
 // Writes the PNG to a stream; false when anything fails.
-bool SaveBitmap32ToPNG(const TBitmap32& Bitmap, TStream* Stream);
+[[nodiscard]] bool SaveBitmap32ToPNG(const TBitmap32& Bitmap, TStream* Stream);
 
 }  // namespace qx

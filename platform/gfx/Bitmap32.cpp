@@ -121,6 +121,40 @@ TBitmap32::TBitmap32() = default;
 
 TBitmap32::TBitmap32(int width, int height) : TBitmap32() { SetSize(width, height); }
 
+TBitmap32::TBitmap32(TBitmap32&& other) : TBitmap32() {
+  SwapValue(other);
+  other.MovedValue();
+}
+
+TBitmap32& TBitmap32::operator=(TBitmap32&& other) {
+  if (&other == this) return *this;
+  TBitmap32 previous;  // takes this bitmap's old value away and frees it
+  SwapValue(previous);
+  SwapValue(other);
+  MovedValue();
+  other.MovedValue();
+  return *this;
+}
+
+void TBitmap32::SwapValue(TBitmap32& other) noexcept {
+  std::swap(FWidth, other.FWidth);
+  std::swap(FHeight, other.FHeight);
+  FBits.swap(other.FBits);
+  std::swap(FClipRect, other.FClipRect);
+  std::swap(FDrawMode, other.FDrawMode);
+  std::swap(FCombineMode, other.FCombineMode);
+  std::swap(FMasterAlpha, other.FMasterAlpha);
+  std::swap(FOuterColor, other.FOuterColor);
+  std::swap(FResampler, other.FResampler);
+  std::swap(FOnPixelCombine, other.FOnPixelCombine);
+  std::swap(FFont, other.FFont);
+}
+
+void TBitmap32::MovedValue() {
+  if (FAttachment) FAttachment->BitmapResized(*this);
+  Changed();
+}
+
 TBitmap32::~TBitmap32() {
   // The attachment (a device context over the pixels) goes before the pixels.
   FAttachment.reset();

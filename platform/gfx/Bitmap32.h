@@ -80,6 +80,15 @@ class TBitmap32 {
   ~TBitmap32();
   TBitmap32(const TBitmap32&) = delete;
   TBitmap32& operator=(const TBitmap32&) = delete;
+  // Moving takes the value: size, pixels, clip rectangle and the settings that
+  // Assign copies; the source is left an empty 0 x 0 bitmap with default
+  // settings. The events, the update bracket and the attachment stay with
+  // their object and never move: a device context the window system hung on
+  // either bitmap goes on drawing on that object (the source's now empty), so
+  // no attachment is left pointing at a bitmap it does not belong to. Both
+  // attachments hear the new size and both bitmaps raise OnChange.
+  TBitmap32(TBitmap32&& other);
+  TBitmap32& operator=(TBitmap32&& other);
 
   // --- size and pixels
   // New size; the pixels are undefined (set to 0) afterwards. Zero or negative
@@ -234,6 +243,10 @@ class TBitmap32 {
   void VertRun(int x, int y1, int y2, TColor32 value, const TRect& clip, bool blend);
   void FillArea(int x1, int y1, int x2, int y2, TColor32 value, const TRect& clip, bool blend);
   void LineImpl(int x1, int y1, int x2, int y2, TColor32 value, bool L, const TRect& clip, bool blend);
+  // Exchanges what a move carries (size, pixels, clip and settings).
+  void SwapValue(TBitmap32& other) noexcept;
+  // Tells the attachment and OnChange that a move changed the value.
+  void MovedValue();
 
   int FWidth = 0;
   int FHeight = 0;

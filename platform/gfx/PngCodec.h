@@ -69,9 +69,9 @@ void LoadPNGintoBitmap32(TBitmap32& bitmap, const std::vector<uint8_t>& data);
 // Saves as truecolour, never paletted: with the bitmap's alpha when
 // `SaveTransparency`; otherwise without alpha, and with `TransparentColor` (when
 // given) as the file's single transparent colour. Returns false when anything fails.
-bool SaveBitmap32ToPNG(const TBitmap32& bitmap, bool SaveTransparency, std::optional<TColor32> TransparentColor,
+[[nodiscard]] bool SaveBitmap32ToPNG(const TBitmap32& bitmap, bool SaveTransparency, std::optional<TColor32> TransparentColor,
                        const String& fileName, int CompressionLevel = 9, bool Interlaced = false);
 // Truecolour with the bitmap's alpha, compression level 9, not interlaced.
-bool SaveBitmap32ToPNG(const TBitmap32& bitmap, std::vector<uint8_t>& png);
+[[nodiscard]] bool SaveBitmap32ToPNG(const TBitmap32& bitmap, std::vector<uint8_t>& png);
 
 }  // namespace qx

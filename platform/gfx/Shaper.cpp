@@ -6,6 +6,8 @@
 #include <climits>
 #include <memory>
 
+#include "platform/gfx/Unicode.h"
+
 namespace qx::detail {
 
 namespace {
@@ -22,9 +24,6 @@ bool FollowsPrevious(char32_t c) {
   if (c == u' ' || c == 0x00A0 || c == 0x200B || c == 0x200C || c == 0x200D || c == 0x3000) return true;
   return IsMark(c);
 }
-
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
 struct TBufferDeleter {
   void operator()(hb_buffer_t* b) const { hb_buffer_destroy(b); }
@@ -162,16 +161,6 @@ TFontFace& TFontSet::FaceFor(char32_t codePoint) const {
   if (auto fallback = MatchFallbackFontFile(codePoint, FBold, FItalic))
     return AcquireFontFace(*fallback, FPrimary->EmPixels());
   return *FPrimary;
-}
-
-char32_t CodePointAt(std::u16string_view text, size_t i, size_t* units) {
-  const char16_t c = text[i];
-  if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-    if (units) *units = 2;
-    return 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
-  }
-  if (units) *units = 1;
-  return c;
 }
 
 void ShapePieces(const TFontSet& fonts, std::u16string_view text, size_t from, size_t to, const TPieceSink& sink,

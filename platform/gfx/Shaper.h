@@ -69,10 +69,6 @@ using TPieceSink = std::function<bool(const TShapedPiece&)>;
 // Runs longer than this many UTF-16 units are shaped in pieces.
 inline constexpr size_t kShapePieceUnits = 4096;
 
-// Decodes the code point at text[i] (a surrogate pair counts as one) and
-// says how many units it takes.
-char32_t CodePointAt(std::u16string_view text, size_t i, size_t* units = nullptr);
-
 // Shapes text[from, to) (the text around it is the shaping context) and hands
 // it to `sink` piece by piece, so memory stays bounded however long the text
 // is and a caller that needs only the start can stop early. A piece is a run

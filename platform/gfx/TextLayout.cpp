@@ -16,6 +16,7 @@
 
 #include "platform/gfx/FontMatch.h"
 #include "platform/gfx/Text.h"
+#include "platform/gfx/Unicode.h"
 
 namespace qx {
 
@@ -64,15 +65,7 @@ TOptions ReadFlags(unsigned raw, bool measure) {
   return o;
 }
 
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == 0x3000; }
-
-// The code point that ends just before index i.
-char32_t CodePointBefore(std::u16string_view s, size_t i) {
-  if (i >= 2 && IsLowSurrogate(s[i - 1]) && s[i - 2] >= 0xD800 && s[i - 2] <= 0xDBFF)
-    return detail::CodePointAt(s, i - 2);
-  return s[i - 1];
-}
 
 // CJK punctuation that must not begin a line, and that must not end one.
 bool NoBreakBefore(char32_t c) {
@@ -105,7 +98,7 @@ bool CanBreakBefore(std::u16string_view s, size_t i, const TOptions& o) {
   if (IsSpace(s[i - 1])) return true;
   if (o.NoFullWidthBreak) return false;
   const char32_t pc = CodePointBefore(s, i);
-  const char32_t cc = detail::CodePointAt(s, i);
+  const char32_t cc = CodePointAt(s, i);
   if (!IsCjkCodePoint(pc) && !IsCjkCodePoint(cc)) return false;
   return !NoBreakBefore(cc) && !NoBreakAfter(pc);
 }
@@ -334,11 +327,11 @@ size_t WrapLine(std::u16string_view s, TAdvances& advances, size_t start, int64_
   }
   // Break it between characters, keeping at least one.
   size_t units = 1;
-  detail::CodePointAt(s, start, &units);
+  CodePointAt(s, start, &units);
   size_t end = start + units;
   int64_t w = SpanWidth(s, adv, start, end, tab);
   while (end < n) {
-    detail::CodePointAt(s, end, &units);
+    CodePointAt(s, end, &units);
     const int64_t next = w + SpanWidth(s, adv, end, end + units, tab);
     if (next > width) break;
     w = next;
@@ -359,7 +352,7 @@ size_t FitPrefix(std::u16string_view s, const TAdvanceView& adv, size_t limit, i
     best = i;
     if (i >= limit) break;
     size_t units = 1;
-    detail::CodePointAt(s, i, &units);
+    CodePointAt(s, i, &units);
     units = std::min(units, limit - i);
     for (size_t k = i; k < i + units; ++k) x = NextX(s, adv, k, x, tab);
     i += units;

@@ -413,8 +413,8 @@ class TControl : public TComponent {
   virtual const String& GetText() const { return FText; }
   virtual void TextChanged() {}
   // Lets a subclass limit or veto a new size (constraints and OnCanResize come first).
-  virtual bool CanResize(int& newWidth, int& newHeight);
-  virtual bool CanAutoSize(int& newWidth, int& newHeight) { return true; }
+  [[nodiscard]] virtual bool CanResize(int& newWidth, int& newHeight);
+  [[nodiscard]] virtual bool CanAutoSize(int& newWidth, int& newHeight) { return true; }
   virtual void ConstrainedResize(int& minW, int& minH, int& maxW, int& maxH) {}
   void DoConstraints(int& width, int& height);
   // Recomputes the automatic size.

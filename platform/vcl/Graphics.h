@@ -216,7 +216,7 @@ class TCanvas : public TPersistent {
 
   void Lock() { ++FLockCount; }
   void Unlock() { if (FLockCount > 0) --FLockCount; }
-  bool TryLock();
+  [[nodiscard]] bool TryLock();
   int LockCount() const { return FLockCount; }
 
   TNotifyEvent OnChange;

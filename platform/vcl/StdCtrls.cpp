@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/gfx/Unicode.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/WidgetPainter.h"
@@ -158,9 +159,6 @@ constexpr int kFrameWidth = 2;
 // At most this many units are measured for what shows (a flood of characters
 // without width still costs a bounded amount).
 constexpr size_t kShownUnitsLimit = 1 << 16;
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 

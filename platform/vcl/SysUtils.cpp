@@ -14,6 +14,8 @@
 #include <cwctype>
 #include <fstream>
 
+#include "platform/gfx/Unicode.h"
+
 namespace qx {
 
 void Abort() { throw EAbort(u"Operation aborted"); }
@@ -159,13 +161,13 @@ char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 3
 // (the UTF-8 locale is selected once); surrogates pass unchanged.
 char16_t UnicodeUpper(char16_t c) {
   if (c < 0x80) return AsciiUpper(c);
-  if (c >= 0xD800 && c <= 0xDFFF) return c;
+  if (IsSurrogate(c)) return c;
   wint_t u = std::towupper(wint_t(c));
   return u <= 0xFFFF ? char16_t(u) : c;
 }
 char16_t UnicodeLower(char16_t c) {
   if (c < 0x80) return AsciiLower(c);
-  if (c >= 0xD800 && c <= 0xDFFF) return c;
+  if (IsSurrogate(c)) return c;
   wint_t u = std::towlower(wint_t(c));
   return u <= 0xFFFF ? char16_t(u) : c;
 }

@@ -120,10 +120,10 @@ int StrToInt(const String& s);
 int64_t StrToInt64(const String& s);
 int StrToIntDef(const String& s, int def);
 int64_t StrToInt64Def(const String& s, int64_t def);
-bool TryStrToInt(const String& s, int& value);
-bool TryStrToInt64(const String& s, int64_t& value);
+[[nodiscard]] bool TryStrToInt(const String& s, int& value);
+[[nodiscard]] bool TryStrToInt64(const String& s, int64_t& value);
 bool StrToBool(const String& s);
-bool TryStrToBool(const String& s, bool& value);
+[[nodiscard]] bool TryStrToBool(const String& s, bool& value);
 String BoolToStr(bool value, bool useBoolStrs = false);
 
 // --- Floating point. FloatToStr gives up to 15 significant digits, exponent
@@ -137,8 +137,8 @@ String FloatToStrF(double value, TFloatFormat format, int precision, int digits,
 double StrToFloat(const String& s);
 double StrToFloat(const String& s, const TFormatSettings& settings);
 double StrToFloatDef(const String& s, double def);
-bool TryStrToFloat(const String& s, double& value);
-bool TryStrToFloat(const String& s, double& value, const TFormatSettings& settings);
+[[nodiscard]] bool TryStrToFloat(const String& s, double& value);
+[[nodiscard]] bool TryStrToFloat(const String& s, double& value, const TFormatSettings& settings);
 String FormatFloat(const String& format, double value);
 String FormatFloat(const String& format, double value, const TFormatSettings& settings);
 
@@ -226,8 +226,8 @@ inline constexpr int DateDelta = 693594;  // days from 0001-01-01 to 1899-12-31
 
 TDateTime EncodeDate(int year, int month, int day);  // EConvertError "Invalid argument to date encode"
 TDateTime EncodeTime(int hour, int min, int sec, int msec);  // EConvertError "Invalid argument to time encode"
-bool TryEncodeDate(int year, int month, int day, TDateTime& result);
-bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& result);
+[[nodiscard]] bool TryEncodeDate(int year, int month, int day, TDateTime& result);
+[[nodiscard]] bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& result);
 void DecodeDate(TDateTime date, int& year, int& month, int& day);
 void DecodeTime(TDateTime time, int& hour, int& min, int& sec, int& msec);
 bool IsLeapYear(int year);
@@ -262,11 +262,11 @@ TDateTime StrToTime(const String& s);
 TDateTime StrToTime(const String& s, const TFormatSettings& settings);
 TDateTime StrToDateTime(const String& s);
 TDateTime StrToDateTime(const String& s, const TFormatSettings& settings);
-bool TryStrToDate(const String& s, TDateTime& value);
-bool TryStrToDate(const String& s, TDateTime& value, const TFormatSettings& settings);
-bool TryStrToTime(const String& s, TDateTime& value);
-bool TryStrToTime(const String& s, TDateTime& value, const TFormatSettings& settings);
-bool TryStrToDateTime(const String& s, TDateTime& value);
-bool TryStrToDateTime(const String& s, TDateTime& value, const TFormatSettings& settings);
+[[nodiscard]] bool TryStrToDate(const String& s, TDateTime& value);
+[[nodiscard]] bool TryStrToDate(const String& s, TDateTime& value, const TFormatSettings& settings);
+[[nodiscard]] bool TryStrToTime(const String& s, TDateTime& value);
+[[nodiscard]] bool TryStrToTime(const String& s, TDateTime& value, const TFormatSettings& settings);
+[[nodiscard]] bool TryStrToDateTime(const String& s, TDateTime& value);
+[[nodiscard]] bool TryStrToDateTime(const String& s, TDateTime& value, const TFormatSettings& settings);
 
 }  // namespace qx

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/gfx/Unicode.h"
 #include "platform/win/SettingsStore.h"
 
 namespace qx::detail {
@@ -72,7 +73,10 @@ class TLineParser {
         continue;
       }
       if (c < 0x20 || c == 0x7F) Fail(FLine, "a control character must be escaped");
-      Append(out, DecodeUtf8());
+      const TUtf8Decoded d = DecodeUtf8(FText, FPos);
+      if (!d.Valid) Fail(FLine, "the text is not UTF-8");
+      AppendUtf16(out, d.CodePoint);
+      FPos += d.Length;
     }
     if (FPos < FText.size() && FText[FPos] != ' ') Fail(FLine, "a space must follow a string");
     return out;
@@ -81,16 +85,6 @@ class TLineParser {
  private:
   void SkipSpaces() {
     while (FPos < FText.size() && FText[FPos] == ' ') ++FPos;
-  }
-
-  static void Append(String& out, uint32_t cp) {
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out += char16_t(0xD800 + (cp >> 10));
-      out += char16_t(0xDC00 + (cp & 0x3FF));
-    } else {
-      out += char16_t(cp);
-    }
   }
 
   void Escape(String& out) {
@@ -121,37 +115,7 @@ class TLineParser {
     }
     if (FPos >= FText.size() || digits == 0 || cp > 0x10FFFF) Fail(FLine, "bad \\u{hex} escape");
     ++FPos;  // '}'
-    Append(out, cp);
-  }
-
-  // One code point of well-formed UTF-8 (no overlong forms, no surrogates).
-  uint32_t DecodeUtf8() {
-    const auto byte = [&](size_t i) -> uint32_t {
-      return i < FText.size() ? static_cast<unsigned char>(FText[i]) : 0u;
-    };
-    const uint32_t b0 = byte(FPos);
-    int n = 0;
-    uint32_t cp = 0, min = 0;
-    if (b0 < 0x80) {
-      ++FPos;
-      return b0;
-    } else if ((b0 & 0xE0) == 0xC0) {
-      n = 1, cp = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-      n = 2, cp = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-      n = 3, cp = b0 & 0x07, min = 0x10000;
-    } else {
-      Fail(FLine, "the text is not UTF-8");
-    }
-    for (int i = 1; i <= n; ++i) {
-      const uint32_t b = byte(FPos + size_t(i));
-      if ((b & 0xC0) != 0x80) Fail(FLine, "the text is not UTF-8");
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) Fail(FLine, "the text is not UTF-8");
-    FPos += size_t(n) + 1;
-    return cp;
+    AppendUtf16(out, cp);  // a surrogate escape stays one unit
   }
 
   std::string_view FText;
@@ -162,12 +126,9 @@ class TLineParser {
 void WriteQuoted(std::string& out, const String& s) {
   out += '"';
   for (size_t i = 0; i < s.size(); ++i) {
-    const char16_t c = s[i];
-    uint32_t cp = c;
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((uint32_t(c) - 0xD800) << 10) + (uint32_t(s[i + 1]) - 0xDC00);
-      ++i;
-    }
+    size_t units;
+    const char32_t cp = CodePointAt(s, i, &units);
+    i += units - 1;
     char buf[16];
     switch (cp) {
       case u'\\': out += "\\\\"; continue;
@@ -177,23 +138,11 @@ void WriteQuoted(std::string& out, const String& s) {
       case u'\t': out += "\\t"; continue;
       default: break;
     }
-    if (cp < 0x20 || cp == 0x7F || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    if (cp < 0x20 || cp == 0x7F || IsSurrogate(cp)) {
       std::snprintf(buf, sizeof(buf), "\\u{%X}", unsigned(cp));
       out += buf;
-    } else if (cp < 0x80) {
-      out += char(cp);
-    } else if (cp < 0x800) {
-      out += char(0xC0 | (cp >> 6));
-      out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += char(0xE0 | (cp >> 12));
-      out += char(0x80 | ((cp >> 6) & 0x3F));
-      out += char(0x80 | (cp & 0x3F));
     } else {
-      out += char(0xF0 | (cp >> 18));
-      out += char(0x80 | ((cp >> 12) & 0x3F));
-      out += char(0x80 | ((cp >> 6) & 0x3F));
-      out += char(0x80 | (cp & 0x3F));
+      AppendUtf8(out, cp);
     }
   }
   out += '"';

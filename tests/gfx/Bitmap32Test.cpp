@@ -30,6 +30,68 @@ std::vector<std::string> Picture(const TBitmap32& b) {
 
 using Rows = std::vector<std::string>;
 
+// A move takes size, pixels, clip and settings; events and the attachment
+// stay with their own bitmap, which hears the new size and reports a change.
+TEST(Bitmap32Move, TakesTheValueAndLeavesEventsAndAttachmentsInPlace) {
+  struct Probe : TBitmapAttachment {
+    TBitmap32* Owner;
+    int Resized = 0;
+    explicit Probe(TBitmap32* owner) : Owner(owner) {}
+    void BitmapResized(TBitmap32& bitmap) override {
+      EXPECT_EQ(&bitmap, Owner);
+      ++Resized;
+    }
+  };
+  TBitmap32 a(3, 2);
+  a.SetPixel(2, 1, X);
+  a.SetDrawMode(dmBlend);
+  a.SetMasterAlpha(77);
+  a.SetResampler(std::make_unique<TLinearResampler>());
+  a.SetClipRect(Rect(1, 0, 3, 2));
+  const TColor32* pixels = a.Bits();
+  auto* probeA = new Probe(&a);
+  a.SetAttachment(std::unique_ptr<TBitmapAttachment>(probeA));
+  int changesA = 0;
+  a.SetOnChange([&](TBitmap32&) { ++changesA; });
+
+  TBitmap32 b(std::move(a));
+  EXPECT_EQ(b.Width(), 3);
+  EXPECT_EQ(b.Bits(), pixels);  // taken over, not copied
+  EXPECT_EQ(b.Pixel(2, 1), X);
+  EXPECT_EQ(b.DrawMode(), dmBlend);
+  EXPECT_EQ(b.MasterAlpha(), 77);
+  EXPECT_EQ(b.ResamplerClassName(), u"TLinearResampler");
+  EXPECT_EQ(b.ClipRect(), Rect(1, 0, 3, 2));
+  EXPECT_EQ(b.Attachment(), nullptr);
+  EXPECT_FALSE(b.OnChange());
+  // The source is empty with default settings and keeps its attachment and events.
+  EXPECT_TRUE(a.Empty());
+  EXPECT_EQ(a.Bits(), nullptr);
+  EXPECT_EQ(a.DrawMode(), dmOpaque);
+  EXPECT_EQ(a.ResamplerClassName(), u"TNearestResampler");
+  EXPECT_EQ(a.Attachment(), probeA);
+  EXPECT_EQ(probeA->Resized, 1);
+  EXPECT_EQ(changesA, 1);
+
+  // Assignment: the target's old pixels go, its attachment and events stay.
+  TBitmap32 c(5, 5);
+  auto* probeC = new Probe(&c);
+  c.SetAttachment(std::unique_ptr<TBitmapAttachment>(probeC));
+  int changesC = 0;
+  c.SetOnChange([&](TBitmap32&) { ++changesC; });
+  c = std::move(b);
+  EXPECT_EQ(c.Width(), 3);
+  EXPECT_EQ(c.Bits(), pixels);
+  EXPECT_EQ(c.Attachment(), probeC);
+  EXPECT_EQ(probeC->Resized, 1);
+  EXPECT_EQ(changesC, 1);
+  EXPECT_TRUE(b.Empty());
+  c = std::move(c);  // moving onto itself keeps everything
+  EXPECT_EQ(c.Pixel(2, 1), X);
+  EXPECT_EQ(changesC, 1);
+}
+
+
 }  // namespace
 
 TEST(Bitmap32Size, ZeroAndNegativeSizesGiveAnEmptyBitmap) {

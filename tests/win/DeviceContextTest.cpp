@@ -302,4 +302,28 @@ TEST(DeviceContextTest, ResetSurfaceDCStartsFresh) {
 }
 
 }  // namespace
+// The DC view of a bitmap stays with its bitmap when the pixels move: the
+// moved-to bitmap's own view draws on the new pixels, and the emptied source's
+// view draws nothing and touches no freed memory.
+TEST(DeviceContextTest, BitmapViewsStayWithTheirBitmapAcrossMoves) {
+  TBitmap32 source(4, 4);
+  TBitmap32 target(2, 2);
+  HDC sourceDC = BitmapDC(source);
+  HDC targetDC = BitmapDC(target);
+  target = std::move(source);
+  EXPECT_EQ(BitmapDC(target), targetDC);
+  EXPECT_EQ(BitmapDC(source), sourceDC);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  const RECT all = Rect(0, 0, 4, 4);
+  EXPECT_TRUE(FillRect(targetDC, &all, red));
+  EXPECT_EQ(target.Pixel(3, 3), 0xFFFF0000u);
+  FillRect(sourceDC, &all, red);  // lands nowhere: the source is empty
+  EXPECT_TRUE(source.Empty());
+  EXPECT_EQ(GetPixel(sourceDC, 0, 0), CLR_INVALID);
+  TBitmap32 moved(std::move(target));
+  EXPECT_EQ(moved.Pixel(3, 3), 0xFFFF0000u);
+  EXPECT_NE(BitmapDC(moved), targetDC);
+  DeleteObject(red);
+}
+
 }  // namespace qx

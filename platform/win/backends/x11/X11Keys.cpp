@@ -2,6 +2,7 @@
 
 #include <X11/keysym.h>
 
+#include "platform/gfx/Unicode.h"
 #include "platform/win/Messages.h"
 
 namespace qx::detail {
@@ -66,24 +67,6 @@ constexpr TCodeEntry kExtendedKeys[] = {
     {125, 0x5B}, {126, 0x5C}, {127, 0x5D},
 };
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
-
 }  // namespace
 
 unsigned VirtualKeyFromKeySym(KeySym keysym) {
@@ -131,7 +114,7 @@ std::string TextFromKeySym(KeySym keysym) {
     cp = uint32_t(keysym);
   } else if ((keysym & 0xFF000000) == 0x01000000) {
     cp = uint32_t(keysym & 0x00FFFFFF);
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0;
+    if (!IsScalarValue(cp)) cp = 0;
   } else if (keysym >= XK_KP_0 && keysym <= XK_KP_9) {
     cp = uint32_t('0' + (keysym - XK_KP_0));
   } else {
