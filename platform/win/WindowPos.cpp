@@ -180,15 +180,23 @@ void RecalcClient(TWnd* w, bool validParams) {
 }
 
 void SyncNativeZOrder() {
-  std::vector<TWnd*> shown;
+  std::vector<TWnd*> shown, others;
   for (TWnd* t : WindowTable().ZOrder()) {
-    if (t->NativeCreated) shown.push_back(t);
+    if (!t->NativeCreated) continue;
+    shown.push_back(t);
+    if (!FollowsOwner(t)) others.push_back(t);
   }
-  for (size_t i = shown.size(); i-- > 0;) {
-    HWND below = (i + 1 < shown.size()) ? shown[i + 1]->Handle : nullptr;
-    if (!below) continue;  // the bottom window stays where it is; the others stack on it
-    Backend().RestackNative(shown[i]->Handle, below, (shown[i]->ExStyle & WS_EX_TOPMOST) != 0);
-  }
+  auto restack = [](const std::vector<TWnd*>& list, bool followersOnly) {
+    for (size_t i = list.size(); i-- > 0;) {
+      HWND below = (i + 1 < list.size()) ? list[i + 1]->Handle : nullptr;
+      if (!below || (followersOnly && !FollowsOwner(list[i]))) continue;  // the bottom window stays
+      Backend().RestackNative(list[i]->Handle, below, (list[i]->ExStyle & WS_EX_TOPMOST) != 0);
+    }
+  };
+  // Windows stack on each other first, skipping the followers (a window manager knows
+  // nothing of them); then each follower goes onto the window right below it.
+  restack(others, false);
+  restack(shown, true);
 }
 
 void SetWindowPosInternal(TWnd* w, HWND insertAfter, TRect rect, UINT flags, bool fromBackend) {

@@ -468,7 +468,12 @@ TEST_F(X11BackendTest, LayeredWindowUnderACompositorIsArgbWithOpacityProperty) {
   EXPECT_EQ(attrs.depth, 32);
   const Window made = Xid(1);
 
-  auto opacity = [&] { return LongProperty(Xid(1), "_NET_WM_WINDOW_OPACITY"); };
+  // The property as its 32-bit items (Xlib hands them out sign-extended).
+  auto opacity = [&] {
+    std::vector<uint32_t> items;
+    for (long item : LongProperty(Xid(1), "_NET_WM_WINDOW_OPACITY")) items.push_back(uint32_t(item));
+    return items;
+  };
   std::vector<uint32_t> pixels(20 * 20, 0x80FF0000);  // red at half alpha
   Backend->PresentPixels(Handle(1), pixels.data(), 20, 20, 20, {}, true, 255);
   EXPECT_EQ(PixelAt(Xid(1), 3, 3), 0x80800000u);
@@ -476,10 +481,10 @@ TEST_F(X11BackendTest, LayeredWindowUnderACompositorIsArgbWithOpacityProperty) {
   // The constant alpha goes to the compositor as a property; the pixels stay as they are.
   Backend->PresentPixels(Handle(1), pixels.data(), 20, 20, 20, {}, true, 128);
   EXPECT_EQ(PixelAt(Xid(1), 3, 3), 0x80800000u);
-  EXPECT_EQ(opacity(), std::vector<long>{long(0x80808080u)});
+  EXPECT_EQ(opacity(), std::vector<uint32_t>{0x80808080u});
   Backend->PresentPixels(Handle(1), pixels.data(), 20, 20, 20, {}, false, 64);
   EXPECT_EQ(PixelAt(Xid(1), 3, 3), 0xFFFF0000u);
-  EXPECT_EQ(opacity(), std::vector<long>{long(0x40404040u)});
+  EXPECT_EQ(opacity(), std::vector<uint32_t>{0x40404040u});
   Backend->PresentPixels(Handle(1), pixels.data(), 20, 20, 20, {}, true, 255);
   EXPECT_TRUE(opacity().empty());
   EXPECT_EQ(Xid(1), made);  // never made anew for alpha

@@ -813,6 +813,8 @@ bool TX11Backend::OnProperty(const XPropertyEvent& event) {
   bool emitted = false;
   if (event.window == FDisplay.Root()) {
     if (event.atom == a._NET_WORKAREA) Send(NewEvent(TBackendEvent::DisplayChanged), emitted);
+    // Whatever the manager raised or lowered, followers go back right below their owners.
+    if (event.atom == a._NET_CLIENT_LIST_STACKING) RestackAllFollowers();
     return emitted;
   }
   if (event.atom != a._NET_WM_STATE && event.atom != a.WM_STATE) return false;

@@ -95,6 +95,8 @@ class TX11Backend : public TBackend {
   // Layered windows that follow their owner, and the compositor (X11WmDetails.cpp).
   Window StackingXid(const detail::TX11Window& window) const;  // its frame, or itself
   void RestackFollowers(const detail::TX11Window& owner);
+  void RestackFollowersOf(const std::vector<const detail::TX11Window*>& owners);  // those that have any
+  void RestackAllFollowers();  // after the window manager restacked anything
   bool IsFollowerOf(const detail::TX11Window& follower, const detail::TX11Window& owner) const;
   void OnReparent(const XReparentEvent& event);
   bool OnFrameConfigure(const XConfigureEvent& event);

@@ -28,8 +28,9 @@ void TX11Backend::RestackFollowers(const TX11Window& owner) {
     changes.sibling = sibling;
     changes.stack_mode = Below;
     if (follower->OverrideRedirect() && follower->Frame == None) {
-      // Both are children of the root: the server stacks it directly.
-      FDisplay.Checked([&] { XConfigureWindow(dpy, follower->Xid(), CWSibling | CWStackMode, &changes); });
+      // Both are children of the root: the server stacks it directly. (A managed owner
+      // not reparented yet is no sibling: the error is trapped, its frame's notice follows.)
+      XConfigureWindow(dpy, follower->Xid(), CWSibling | CWStackMode, &changes);
     } else {
       XReconfigureWMWindow(dpy, follower->Xid(), FDisplay.Screen(), CWSibling | CWStackMode, &changes);
     }
@@ -58,6 +59,8 @@ void TX11Backend::OnReparent(const XReparentEvent& event) {
   FByFrame[current] = w->Handle();
   // Its restacks by the window manager come as ConfigureNotify of the frame.
   FDisplay.Checked([&] { XSelectInput(dpy, current, StructureNotifyMask); });
+  // Followers stacked before the frame existed go right below it now.
+  RestackFollowers(*w);
 }
 
 bool TX11Backend::OnFrameConfigure(const XConfigureEvent& event) {
@@ -67,14 +70,24 @@ bool TX11Backend::OnFrameConfigure(const XConfigureEvent& event) {
   } else if (TX11Window* w = FindByXid(event.window); w && w->Frame == None) {
     owner = w;  // an unmanaged owner is restacked by itself
   }
-  if (!owner) return false;
-  // Nothing to do when a follower is right below it already.
-  if (TX11Window* below = FindByXid(event.above); below && IsFollowerOf(*below, *owner)) return false;
-  bool any = false;
-  for (const auto& [handle, follower] : FWindows)
-    if (IsFollowerOf(*follower, *owner) && follower->WantMapped) any = true;
-  if (any) RestackFollowers(*owner);
+  if (owner) RestackFollowersOf({owner});
   return false;
+}
+
+void TX11Backend::RestackFollowersOf(const std::vector<const TX11Window*>& owners) {
+  for (const TX11Window* owner : owners) {
+    bool any = false;
+    for (const auto& [handle, follower] : FWindows)
+      if (IsFollowerOf(*follower, *owner) && follower->WantMapped) any = true;
+    if (any) RestackFollowers(*owner);
+  }
+  XFlush(FDisplay.Dpy());
+}
+
+void TX11Backend::RestackAllFollowers() {
+  std::vector<const TX11Window*> owners;
+  for (const auto& [handle, w] : FWindows) owners.push_back(w.get());
+  RestackFollowersOf(owners);
 }
 
 bool TX11Backend::StaysUnmapped(const TX11Window& window) const {
