@@ -7,7 +7,8 @@
 //     alpha 200 in the 8 px next to the form, 60 further out;
 //   "Layered piece"  — a solid red strip of 300 x 16 right below the shadow, its
 //     upper half opaque and its lower half at alpha 80, shown at constant alpha 200.
-// Prints READY when shown; FORM_CLICK on a press in the form; ends when the form closes.
+// Prints READY when shown; FORM_CLICK on a press in the form; FORM_ACTIVE, FORM_INACTIVE,
+// TARGET_ACTIVE, TARGET_INACTIVE as activation moves; ends when the form closes.
 #include <cstdio>
 
 #include "platform/gfx/Bitmap32.h"
@@ -94,6 +95,7 @@ int main() {
   target.lpszClassName = u"QxTarget";
   target.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
     if (m == WM_LBUTTONDOWN) Say("TARGET_CLICK");
+    if (m == WM_ACTIVATE) Say(LOWORD(w) == WA_INACTIVE ? "TARGET_INACTIVE" : "TARGET_ACTIVE");
     return Painted(h, m, w, l, RGB(0, 0, 255));
   };
   RegisterClass(target);
@@ -101,6 +103,7 @@ int main() {
   form.lpszClassName = u"QxForm";
   form.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
     if (m == WM_LBUTTONDOWN) Say("FORM_CLICK");
+    if (m == WM_ACTIVATE) Say(LOWORD(w) == WA_INACTIVE ? "FORM_INACTIVE" : "FORM_ACTIVE");
     if (m == WM_WINDOWPOSCHANGED) FollowForm();
     if (m == WM_DESTROY) PostQuitMessage(0);
     return Painted(h, m, w, l, RGB(0, 192, 0));

@@ -162,7 +162,7 @@ void OnNotice(const TBackendEvent& event) {
     case TBackendEvent::FocusIn: {
       TWnd* w = Wnd(event.Window);
       if (!w) w = Wnd(FocusState().LastActive());
-      if (w && IsTopLevel(w) && !NeverActivated(w)) ActivateWindow(w, WA_ACTIVE);
+      if (w && IsTopLevel(w) && !NeverActivated(w)) ActivateWindow(w, WA_ACTIVE, false);
       break;
     }
     case TBackendEvent::FocusOut: DeactivateApp(); break;

@@ -156,7 +156,9 @@ TWnd* HitTestScreen(TPoint pt, int* hit);
 void UpdateMouseTracking(TWnd* w, int hit, TPoint screen);
 void CheckHover();
 void CancelTrackingOf(HWND window);
-void ActivateWindow(TWnd* w, WORD how);
+// tellBackend false: the back end reported the activation itself (its focus came), so it
+// is not asked for it again; echoing it would make two windows take turns without end.
+void ActivateWindow(TWnd* w, WORD how, bool tellBackend = true);
 void DeactivateApp();
 void SetFocusInternal(HWND window);
 void OnWindowGone(TWnd* w);

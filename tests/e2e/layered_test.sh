@@ -62,6 +62,23 @@ followers_at() {  # form at ($1, $2): shadow 24 px out, piece right below the sh
 }
 above() { [ "$(stack_index "$1")" -lt "$(stack_index "$2")" ]; }
 more_clicks() { [ "$(clicks "$1")" -gt "$2" ]; }
+# The shadow's faint outer part over the blue target: a darker blue, neither black nor untouched.
+translucent_shadow_shown() {
+  local pixel blue
+  qx_screenshot "$1"
+  pixel=$(qx_pixel "$1" 280 330)
+  blue=$((16#${pixel:5:2}))
+  [ "${pixel:1:4}" = 0000 ] && [ "$blue" -gt 120 ] && [ "$blue" -lt 250 ]
+}
+# The click on the target activated it inside the program, which openbox need not have
+# followed: focus goes through the target to the form so both agree on the form.
+form_active() {
+  xdotool windowactivate "$target" 2>/dev/null || true
+  sleep 0.3
+  xdotool windowactivate "$form" 2>/dev/null || true
+  sleep 0.3
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$form" ]
+}
 map_state() { xwininfo -id "$1" | awk '/Map State/{print $3}'; }
 clicks() { grep -c "^$1\$" "$dir/app.out" || true; }
 
@@ -89,21 +106,13 @@ run_mode() {
   qx_wait_for above "$form" "$target" || diagnose "$mode: the form was not raised"
   qx_wait_for followers_below_form || diagnose "$mode: the followers did not come up with the form"
 
-  # A click on the shadow's edge, over the target, reaches the target.
-  local before
-  before=$(clicks TARGET_CLICK)
-  xdotool mousemove 288 330 click 1
-  qx_wait_for more_clicks TARGET_CLICK "$before" || diagnose "$mode: the click on the shadow did not reach the window below"
-  [ "$(clicks PIECE_CLICK)" = 0 ] || diagnose "$mode: the shadow took a click"
-
   # What the screen shows at the shadow's outer edge over the target.
   qx_screenshot "$dir/$mode.png"
   if [ "$mode" = composited ]; then
     [ "$(map_state "$shadow")" = IsViewable ] || diagnose "composited: the shadow is not shown"
-    local pixel blue
-    pixel=$(qx_pixel "$dir/$mode.png" 280 330)
-    blue=$((16#${pixel:5:2}))
-    [ "$blue" -gt 120 ] && [ "$blue" -lt 250 ] || diagnose "composited: shadow over the target is $pixel, not a translucent shade"
+    # The compositor repaints a moment after a restack: look again until it has.
+    qx_wait_for translucent_shadow_shown "$dir/$mode.png" ||
+      diagnose "composited: shadow over the target is $(qx_pixel "$dir/$mode.png" 280 330), not a translucent shade"
     xprop -id "$piece" _NET_WM_WINDOW_OPACITY | grep -q "= $((200 * 16843009))\$" ||
       diagnose "composited: the piece's opacity property is $(xprop -id "$piece" _NET_WM_WINDOW_OPACITY)"
   else
@@ -113,11 +122,20 @@ run_mode() {
       diagnose "plain: the piece is not shaped to its dense half: $(xwininfo -shape -id "$piece" | grep -i shape)"
   fi
 
+  # A click on the shadow's edge, over the target, reaches the target (which then comes up).
+  local before
+  before=$(clicks TARGET_CLICK)
+  xdotool mousemove 288 330 click 1
+  qx_wait_for more_clicks TARGET_CLICK "$before" || diagnose "$mode: the click on the shadow did not reach the window below"
+  [ "$(clicks PIECE_CLICK)" = 0 ] || diagnose "$mode: the shadow took a click"
+
   # Moved by the window manager, the form takes its followers along.
   xdotool windowmove "$form" 420 300
   qx_wait_for followers_at 420 300 || diagnose "$mode: the followers did not follow the form ($(origin "$shadow"), $(origin "$piece"))"
   qx_wait_for followers_below_form || diagnose "$mode: the followers left their place below the form after the move"
 
+  # The close goes to the active window: make sure that is the form, not the target clicked before.
+  qx_wait_for form_active || diagnose "$mode: the form could not be activated"
   qx_close_window "$form" "$app" || diagnose "$mode: e2elayered $QX_CLOSE_ERROR"
   [ "$mode" = composited ] && qx_stop_compositor
   return 0

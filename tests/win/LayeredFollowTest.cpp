@@ -60,7 +60,10 @@ TEST_F(TLayeredFollow, FollowersAreNeverActivatedAndTheShadowLetsClicksThrough) 
   EXPECT_EQ(Messages(Piece, {WM_LBUTTONDOWN}).size(), 1u);
   ShowWindow(Piece, SW_SHOW);
   SetActiveWindow(Shadow);
+  HWND focus = GetFocus();
+  SetFocus(Piece);
   EXPECT_EQ(GetActiveWindow(), active);
+  EXPECT_EQ(GetFocus(), focus);
   EXPECT_TRUE(Messages(Piece, {WM_ACTIVATE, WM_NCACTIVATE}).empty());
   EXPECT_TRUE(Messages(Shadow, {WM_ACTIVATE, WM_NCACTIVATE}).empty());
   EXPECT_EQ(Native().NativeActive(), Form);

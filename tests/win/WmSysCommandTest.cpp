@@ -53,6 +53,21 @@ TEST_F(TWmSysCommand, WindowManagerStateChangesArriveAsSystemCommands) {
   EXPECT_EQ(Native().NativeShowState(w), TNativeShowState::Normal);
 }
 
+// Activation the window manager reports is taken, not asked back: stale focus notices
+// of two windows would otherwise make them take turns without end.
+TEST_F(TWmSysCommand, FocusGivenByTheWindowManagerIsNotAskedBack) {
+  HWND a = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(100, 100, 300, 200));
+  HWND b = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(200, 200, 300, 200));
+  ASSERT_EQ(Native().NativeActive(), b);
+  TBackendEvent focus;
+  focus.Type = TBackendEvent::FocusIn;
+  focus.Window = a;
+  Native().Deliver(focus);
+  Screen().ProcessMessages();
+  EXPECT_EQ(GetActiveWindow(), a);
+  EXPECT_EQ(Native().NativeActive(), b);  // the display was not asked for what it did itself
+}
+
 TEST_F(TWmSysCommand, MinimiseCarriesTheClassicWindowPos) {
   HWND w = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(100, 100, 300, 200));
   std::vector<WINDOWPOS> changing, changed;
