@@ -372,6 +372,9 @@ void TWinControl::UpdateBounds() {
   if (!FHandle) return;
   TRect wr;
   if (!GetWindowRect(FHandle, &wr)) return;
+  // A minimised window sits off screen in the minimised size: its bounds stay the normal ones.
+  WINDOWPLACEMENT placement;
+  if (IsIconic(FHandle) && GetWindowPlacement(FHandle, &placement)) wr = placement.rcNormalPosition;
   TPoint pos = wr.TopLeft();
   if (GetWindowLong(FHandle, GWL_STYLE) & WS_CHILD) {
     HWND parent = GetParent(FHandle);

@@ -21,8 +21,10 @@ void SetFocusInternal(HWND window) {
   if (TWnd* w = Wnd(window)) SendTo(w, WM_SETFOCUS, WPARAM(IdFromHandle(Wnd(old) ? old : nullptr)), 0);
 }
 
-void ActivateWindow(TWnd* w, WORD how) {
+void ActivateWindow(TWnd* w, WORD how, bool tellBackend) {
   auto& focus = FocusState();
+  // A layered window that follows its owner (a shadow, a border) never takes activation.
+  if (w && !w->Parent && FollowsOwner(w)) return;
   HWND newActive = w ? w->Handle : nullptr;
   HWND oldActive = Wnd(focus.Active()) ? focus.Active() : nullptr;
   if (newActive && newActive == oldActive && focus.AppActive()) return;
@@ -58,7 +60,7 @@ void ActivateWindow(TWnd* w, WORD how) {
   if (!(nw = Wnd(newActive))) return;
   SendTo(nw, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(newActive)), LPARAM(IdFromHandle(oldActive)));
   if (!(nw = Wnd(newActive)) || focus.Active() != newActive) return;
-  Backend().ActivateNative(newActive);
+  if (tellBackend) Backend().ActivateNative(newActive);
   TWnd* f = Wnd(focus.Focus());
   if (!f || TopLevelOf(f) != nw) SetFocusInternal((nw->Style & WS_MINIMIZE) ? nullptr : newActive);
 }
@@ -139,6 +141,7 @@ HWND SetFocus(HWND window) {
     if (a->Style & (WS_MINIMIZE | WS_DISABLED)) return nullptr;
   }
   TWnd* top = TopLevelOf(w);
+  if (FollowsOwner(top)) return nullptr;  // a shadow or border never takes the focus
   if (top->Handle != focus.Active() || !focus.AppActive()) {
     if (!(top->ExStyle & WS_EX_NOACTIVATE)) {
       HWND th = top->Handle;

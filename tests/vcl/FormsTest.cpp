@@ -37,6 +37,28 @@ TEST_F(TFormsTest, CloseActionsHideMinimiseOrDoNothing) {
   }
 }
 
+// A minimised window is off screen in the minimised size; the form keeps its bounds
+// and its aligned children their sizes.
+TEST_F(TFormsTest, MinimisedFormKeepsItsBounds) {
+  TForm* form = NewForm();
+  form->SetBounds(100, 80, 400, 300);
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  panel->SetAlign(alClient);
+  form->Show();
+  Pump();
+  const int panelWidth = panel->Width();
+  form->SetWindowState(wsMinimized);
+  Pump();
+  EXPECT_EQ(form->WindowState(), wsMinimized);
+  EXPECT_EQ(form->BoundsRect(), Bounds(100, 80, 400, 300));
+  EXPECT_EQ(panel->Width(), panelWidth);
+  form->SetWindowState(wsNormal);
+  Pump();
+  EXPECT_EQ(form->BoundsRect(), Bounds(100, 80, 400, 300));
+  delete form;
+}
+
 TEST_F(TFormsTest, CloseQueryCanRefuse) {
   TForm* form = NewForm();
   form->Show();
