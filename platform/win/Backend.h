@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win/WinDef.h"
@@ -126,6 +127,17 @@ class TBackend {
   // --- interactive move and size: hand the loop to the window manager. Returns false
   // when there is none to take it; the window system then runs the loop itself.
   virtual bool BeginSystemMoveSize(HWND window, int hitCode, TPoint screenPoint) { return false; }
+
+  // --- window-manager details
+  // Moves several top-level windows in one go (the windows of a DeferWindowPos batch):
+  // one flush to the display. The default moves them one by one.
+  virtual void SetNativeBoundsBatch(const std::vector<std::pair<HWND, TRect>>& moves) {
+    for (const auto& [window, bounds] : moves) SetNativeBounds(window, bounds);
+  }
+  // The smallest and largest window size the window manager may give (the track sizes
+  // of WM_GETMINMAXINFO); sent when the native window is made and asked again on
+  // SWP_FRAMECHANGED.
+  virtual void SetNativeSizeHints(HWND window, TPoint minSize, TPoint maxSize) {}
 
   // --- pointer
   virtual void GrabPointer(HWND window) {}

@@ -263,7 +263,7 @@ TDefault DefMouse(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam) {
         if (r) return r;
         if (!(w = Wnd(window))) return MA_NOACTIVATE;
       }
-      return (TopLevelOf(w)->ExStyle & WS_EX_NOACTIVATE) ? MA_NOACTIVATE : MA_ACTIVATE;
+      return NeverActivated(TopLevelOf(w)) ? MA_NOACTIVATE : MA_ACTIVATE;
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
       if (w->Parent) return SendTo(w->Parent, message, wParam, lParam);

@@ -23,6 +23,8 @@ void SetFocusInternal(HWND window) {
 
 void ActivateWindow(TWnd* w, WORD how) {
   auto& focus = FocusState();
+  // A layered window that follows its owner (a shadow, a border) never takes activation.
+  if (w && !w->Parent && FollowsOwner(w)) return;
   HWND newActive = w ? w->Handle : nullptr;
   HWND oldActive = Wnd(focus.Active()) ? focus.Active() : nullptr;
   if (newActive && newActive == oldActive && focus.AppActive()) return;

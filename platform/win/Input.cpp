@@ -149,26 +149,7 @@ void QueueInput(const TBackendEvent& event) {
 }
 
 // The window manager moved, resized, minimised, maximised or restored a top-level window.
-void OnWindowManagerChange(const TBackendEvent& event) {
-  TWnd* w = Wnd(event.Window);
-  if (!w || !IsTopLevel(w)) return;
-  if (event.Type == TBackendEvent::Configured) {
-    if (w->Rect != event.Bounds) SetWindowPosInternal(w, nullptr, event.Bounds, SWP_NOZORDER | SWP_NOACTIVATE, true);
-    return;
-  }
-  switch (event.ShowState) {
-    case TNativeShowState::Minimized:
-      if (!(w->Style & WS_MINIMIZE)) ShowWindow(event.Window, SW_SHOWMINNOACTIVE);
-      break;
-    case TNativeShowState::Maximized:
-      if (!(w->Style & WS_MAXIMIZE)) ShowWindow(event.Window, SW_SHOWMAXIMIZED);
-      break;
-    case TNativeShowState::Normal:
-      if (w->Style & (WS_MINIMIZE | WS_MAXIMIZE)) ShowWindow(event.Window, SW_RESTORE);
-      break;
-    case TNativeShowState::Hidden: break;
-  }
-}
+void OnWindowManagerChange(const TBackendEvent& event) { ApplyWindowManagerChange(event); }
 
 // Notices are handled when they arrive: they are not input and wait for nothing.
 void OnNotice(const TBackendEvent& event) {
@@ -181,7 +162,7 @@ void OnNotice(const TBackendEvent& event) {
     case TBackendEvent::FocusIn: {
       TWnd* w = Wnd(event.Window);
       if (!w) w = Wnd(FocusState().LastActive());
-      if (w && IsTopLevel(w) && !(w->ExStyle & WS_EX_NOACTIVATE)) ActivateWindow(w, WA_ACTIVE);
+      if (w && IsTopLevel(w) && !NeverActivated(w)) ActivateWindow(w, WA_ACTIVE);
       break;
     }
     case TBackendEvent::FocusOut: DeactivateApp(); break;
@@ -211,7 +192,7 @@ bool MouseActivate(HWND h, int hit, UINT message) {
   if (!(target = Wnd(h))) return false;
   top = TopLevelOf(target);
   bool eat = r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT;
-  bool activate = (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT || r == 0) && !(top->ExStyle & WS_EX_NOACTIVATE);
+  bool activate = (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT || r == 0) && !NeverActivated(top);
   if (activate) {
     ActivateWindow(top, WA_CLICKACTIVE);
     if (!Wnd(h)) return false;

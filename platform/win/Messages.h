@@ -304,6 +304,10 @@ inline constexpr UINT SWP_NOREPOSITION = SWP_NOOWNERZORDER;
 inline constexpr UINT SWP_NOSENDCHANGING = 0x0400;
 inline constexpr UINT SWP_DEFERERASE = 0x2000;
 inline constexpr UINT SWP_ASYNCWINDOWPOS = 0x4000;
+// WM_WINDOWPOSCHANGING/CHANGED of a minimise or restore: the show state changes with the move.
+inline constexpr UINT SWP_STATECHANGED = 0x8000;
+// The place and size a minimised window takes, as the classic system reports them.
+inline constexpr int kMinimizedPosition = -32000;
 inline const HWND HWND_TOP = HandleFromId<HWND>(0);
 inline const HWND HWND_BOTTOM = HandleFromId<HWND>(1);
 inline const HWND HWND_TOPMOST = HandleFromId<HWND>(uintptr_t(-1));

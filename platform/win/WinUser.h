@@ -247,6 +247,15 @@ BOOL BringWindowToTop(HWND window);
 BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement);
 BOOL SetWindowPlacement(HWND window, const WINDOWPLACEMENT* placement);
 
+// --- moving several windows at once: the positions are collected and applied in one
+// pass, and the back end hears of them as one batch (borders that follow a form).
+// DeferWindowPos returns the batch (or nullptr when a handle is stale: the batch is then
+// given up); EndDeferWindowPos applies it, skipping windows that went away meanwhile.
+QX_DECLARE_HANDLE(HDWP);
+HDWP BeginDeferWindowPos(int expectedCount);
+HDWP DeferWindowPos(HDWP batch, HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+BOOL EndDeferWindowPos(HDWP batch);
+
 // --- geometry
 BOOL GetWindowRect(HWND window, RECT* rect);   // screen coordinates
 BOOL GetClientRect(HWND window, RECT* rect);   // (0, 0, width, height) of the client area

@@ -190,6 +190,7 @@ HWND CreateWindowEx(DWORD exStyle, const String& className, const String& window
     MINMAXINFO info = DefaultMinMaxInfo(w.get());
     SendTo(w.get(), WM_GETMINMAXINFO, 0, LPARAM(&info));
     if (!Wnd(handle)) return nullptr;
+    NoteTrackSizes(w.get(), info);
   }
   CREATESTRUCT cs;
   cs.lpCreateParams = param;
@@ -621,6 +622,7 @@ void SyncNative(TWnd* w) {
   if (!w->NativeCreated) {
     backend.CreateNativeWindow(desc);
     w->NativeCreated = true;
+    if (w->HasTrackSizes) backend.SetNativeSizeHints(w->Handle, w->MinTrackSize, w->MaxTrackSize);
   } else {
     backend.UpdateNativeWindow(desc);
   }

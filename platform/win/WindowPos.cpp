@@ -69,6 +69,7 @@ bool Restack(TWnd* w, HWND insertAfter, UINT flags) {
     NormaliseBands(list);
     if (!(flags & SWP_NOOWNERZORDER)) BringOwnedAbove(w, list);
     NormaliseBands(list);
+    KeepFollowersBelowOwners(list);
   }
   if (list == before) return false;
   if (w->Parent) {
@@ -179,15 +180,23 @@ void RecalcClient(TWnd* w, bool validParams) {
 }
 
 void SyncNativeZOrder() {
-  std::vector<TWnd*> shown;
+  std::vector<TWnd*> shown, others;
   for (TWnd* t : WindowTable().ZOrder()) {
-    if (t->NativeCreated) shown.push_back(t);
+    if (!t->NativeCreated) continue;
+    shown.push_back(t);
+    if (!FollowsOwner(t)) others.push_back(t);
   }
-  for (size_t i = shown.size(); i-- > 0;) {
-    HWND below = (i + 1 < shown.size()) ? shown[i + 1]->Handle : nullptr;
-    if (!below) continue;  // the bottom window stays where it is; the others stack on it
-    Backend().RestackNative(shown[i]->Handle, below, (shown[i]->ExStyle & WS_EX_TOPMOST) != 0);
-  }
+  auto restack = [](const std::vector<TWnd*>& list, bool followersOnly) {
+    for (size_t i = list.size(); i-- > 0;) {
+      HWND below = (i + 1 < list.size()) ? list[i + 1]->Handle : nullptr;
+      if (!below || (followersOnly && !FollowsOwner(list[i]))) continue;  // the bottom window stays
+      Backend().RestackNative(list[i]->Handle, below, (list[i]->ExStyle & WS_EX_TOPMOST) != 0);
+    }
+  };
+  // Windows stack on each other first, skipping the followers (a window manager knows
+  // nothing of them); then each follower goes onto the window right below it.
+  restack(others, false);
+  restack(shown, true);
 }
 
 void SetWindowPosInternal(TWnd* w, HWND insertAfter, TRect rect, UINT flags, bool fromBackend) {
@@ -233,7 +242,8 @@ void SetWindowPosInternal(TWnd* w, HWND insertAfter, TRect rect, UINT flags, boo
     hidden = true;
   }
   bool top = IsTopLevel(w);
-  if (top && sized && w->Surface) {
+  // A minimised window keeps its picture for when it comes back.
+  if (top && sized && w->Surface && !(w->Style & WS_MINIMIZE)) {
     w->Surface->SetSize(std::max(1, newRect.Width()), std::max(1, newRect.Height()));
   }
   bool isVisible = IsVisibleChain(w);
@@ -259,12 +269,20 @@ void SetWindowPosInternal(TWnd* w, HWND insertAfter, TRect rect, UINT flags, boo
   }
   if (top && !fromBackend) {
     auto& backend = Backend();
-    if (moved || sized) backend.SetNativeBounds(h, w->Rect);
-    if (restacked || shown) SyncNativeZOrder();
+    if (moved || sized) NativeBoundsChanged(w);
+    if (shown) {
+      // A window that appears takes its followers along, or goes right below its owner.
+      std::vector<TWnd*> z = WindowTable().ZOrder();
+      if (KeepFollowersBelowOwners(z)) {
+        WindowTable().SetZOrder(std::move(z));
+        restacked = true;
+      }
+    }
+    if (restacked || shown) NativeZOrderChanged();
     TNativeShowState state = StateOf(w);
     if (state != w->NativeState) {
       w->NativeState = state;
-      bool activate = shown && !(flags & SWP_NOACTIVATE) && !(w->ExStyle & WS_EX_NOACTIVATE);
+      bool activate = shown && !(flags & SWP_NOACTIVATE) && !NeverActivated(w);
       backend.SetNativeShowState(h, state, activate);
     }
     if (shown) PresentWindow(w, true);
@@ -274,7 +292,7 @@ void SetWindowPosInternal(TWnd* w, HWND insertAfter, TRect rect, UINT flags, boo
   if (!(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && isVisible) {
     if (!top) {
       SendTo(w, WM_CHILDACTIVATE, 0, 0);
-    } else if (!(w->ExStyle & WS_EX_NOACTIVATE) && !(w->Style & (WS_DISABLED | WS_MINIMIZE))) {
+    } else if (!NeverActivated(w) && !(w->Style & (WS_DISABLED | WS_MINIMIZE))) {
       ActivateWindow(w, WA_ACTIVE);
     }
     if (!(w = Wnd(h))) return;
@@ -294,6 +312,10 @@ void SetWindowPosInternal(TWnd* w, HWND insertAfter, TRect rect, UINT flags, boo
   pos.cy = w->Rect.Height();
   pos.flags = flags;
   SendTo(w, WM_WINDOWPOSCHANGED, 0, LPARAM(&pos));
+  // A changed frame may change the track sizes: the window manager's hints follow.
+  if (top && !fromBackend && (flags & SWP_FRAMECHANGED) && !(flags & SWP_STATECHANGED)) {
+    if ((w = Wnd(h))) RefreshTrackSizes(w);
+  }
 }
 
 TRect WorkAreaFor(const TWnd* w) {
@@ -331,7 +353,8 @@ BOOL ShowWindow(HWND window, int command) {
   bool show = command != SW_HIDE;
   UINT flags = SWP_NOZORDER;
   enum { Keep, Minimize, Maximize, Restore } state = Keep;
-  bool activate = top && !(w->ExStyle & WS_EX_NOACTIVATE);
+  bool activate = top && !NeverActivated(w);
+  HWND insertAfter = HWND_TOP;
   switch (command) {
     case SW_HIDE:
       if (!wasVisible) return FALSE;
@@ -367,11 +390,24 @@ BOOL ShowWindow(HWND window, int command) {
   }
   TRect rect = w->Rect;
   if (state == Minimize && !(w->Style & WS_MINIMIZE)) {
-    if (!(w->Style & WS_MAXIMIZE)) w->NormalRect = w->Rect;
+    if (w->Style & WS_MAXIMIZE) {
+      w->MaximizedRect = w->Rect;
+    } else {
+      w->NormalRect = w->Rect;
+    }
     w->RestoreToMaximized = (w->Style & WS_MAXIMIZE) != 0;
     w->Style = (w->Style & ~WS_MAXIMIZE) | WS_MINIMIZE;
     w->ForceSizeMessage = true;
-    flags |= SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE;
+    // The classic minimise: off screen at (-32000, -32000) in the minimised size, to
+    // the bottom of the z-order, with the flags a skin form looks for (0x8170).
+    rect = Bounds(kMinimizedPosition, kMinimizedPosition, GetSystemMetrics(SM_CXMINIMIZED),
+                  GetSystemMetrics(SM_CYMINIMIZED));
+    flags = SWP_NOCOPYBITS | SWP_FRAMECHANGED | SWP_STATECHANGED | (activate ? 0 : SWP_NOACTIVATE);
+    if (top) {
+      insertAfter = HWND_BOTTOM;
+    } else {
+      flags |= SWP_NOZORDER;
+    }
   } else if (state == Maximize && !(w->Style & WS_MAXIMIZE)) {
     if (!(w->Style & WS_MINIMIZE)) w->NormalRect = w->Rect;
     MINMAXINFO info;
@@ -386,20 +422,21 @@ BOOL ShowWindow(HWND window, int command) {
     rect = Bounds(info.ptMaxPosition.X, info.ptMaxPosition.Y, info.ptMaxSize.X, info.ptMaxSize.Y);
     w->Style = (w->Style & ~WS_MINIMIZE) | WS_MAXIMIZE;
     w->ForceSizeMessage = true;
-    flags |= SWP_FRAMECHANGED;
+    flags |= SWP_FRAMECHANGED | SWP_STATECHANGED;
   } else if (state == Restore) {
     if ((w->Style & WS_MINIMIZE) && w->RestoreToMaximized) {
       w->Style &= ~WS_MINIMIZE;
       w->RestoreToMaximized = false;
       w->ForceSizeMessage = true;
-      // Back to the maximised rectangle it still has.
+      // Back to the maximised rectangle it had.
       w->Style |= WS_MAXIMIZE;
-      flags |= SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE;
+      rect = w->MaximizedRect;
+      flags |= SWP_FRAMECHANGED | SWP_STATECHANGED;
     } else {
       rect = w->NormalRect;
       w->Style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
       w->ForceSizeMessage = true;
-      flags |= SWP_FRAMECHANGED;
+      flags |= SWP_FRAMECHANGED | SWP_STATECHANGED;
     }
   } else if (show) {
     flags |= SWP_NOMOVE | SWP_NOSIZE;
@@ -413,7 +450,7 @@ BOOL ShowWindow(HWND window, int command) {
     }
   }
   bool wasActive = FocusState().Active() == window;
-  SetWindowPosInternal(w, HWND_TOP, rect, flags, false);
+  SetWindowPosInternal(w, insertAfter, rect, flags, false);
   if (!(w = Wnd(window))) return wasVisible;
   if (state == Minimize && wasActive && !activate) ActivateOther(w);
   return wasVisible;

@@ -16,6 +16,7 @@
 #include "platform/win/detail/CaretState.h"
 #include "platform/win/detail/ClassTable.h"
 #include "platform/win/detail/ClickHistory.h"
+#include "platform/win/detail/DeferTable.h"
 #include "platform/win/detail/DeviceContextTable.h"
 #include "platform/win/detail/FocusState.h"
 #include "platform/win/detail/HookChains.h"
@@ -51,7 +52,7 @@ class TWindowSystem {
   std::unique_ptr<TBackend> FBackend;
   std::tuple<TWindowTable, TClassTable, TMessageQueue, TCallFrames, TTimerTable, THookChains, TRegisteredMessages,
              TFocusState, TPointerState, TMouseTracking, TClickHistory, TKeyboardState, TCaretState,
-             TDeviceContextTable, TSystemParameters>
+             TDeviceContextTable, TSystemParameters, TDeferTable>
       FParts;
 };
 
@@ -84,6 +85,7 @@ inline TKeyboardState& KeyboardState() { return Part<TKeyboardState>(); }
 inline TCaretState& CaretState() { return Part<TCaretState>(); }
 inline TDeviceContextTable& DCTable() { return Part<TDeviceContextTable>(); }
 inline TSystemParameters& SystemParameters() { return Part<TSystemParameters>(); }
+inline TDeferTable& DeferTable() { return Part<TDeferTable>(); }
 
 // --- helpers shared by the units of the window system
 TWnd* Wnd(HWND window);                 // nullptr for stale handles and the desktop window
@@ -113,6 +115,23 @@ void SyncNativeZOrder();
 void SyncNative(TWnd* w);
 TRect WorkAreaFor(const TWnd* w);
 TRect FrameInsets(DWORD style, DWORD exStyle);   // Left, Top, Right, Bottom thicknesses
+
+// Layered windows that follow their owner, batches of positions, the window manager
+// (WindowFollow.cpp, DeferWindowPos.cpp, WmState.cpp)
+bool FollowsOwner(const TWnd* w);       // an owned WS_EX_LAYERED top-level window
+bool NeverActivated(const TWnd* w);     // WS_EX_NOACTIVATE, or it follows its owner
+// Puts every follower right below its owner (same band only); returns whether z changed.
+bool KeepFollowersBelowOwners(std::vector<TWnd*>& z);
+// A top-level window's native bounds or the z-order changed: told to the back end now,
+// or at the end of the DeferWindowPos batch being applied.
+void NativeBoundsChanged(TWnd* w);
+void NativeZOrderChanged();
+// Keeps the answer of WM_GETMINMAXINFO as the window manager's size hints.
+void NoteTrackSizes(TWnd* w, const MINMAXINFO& info);
+// Asks WM_GETMINMAXINFO again and hands the track sizes to the back end.
+void RefreshTrackSizes(TWnd* w);
+// A move, size or state change made by the window manager (Configured, StateChanged).
+void ApplyWindowManagerChange(const TBackendEvent& event);
 
 // Painting
 void InvalidateInternal(TWnd* w, const TRegion* windowArea, UINT flags);

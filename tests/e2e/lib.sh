@@ -194,3 +194,29 @@ qx_close_window() {
     return 1
   fi
 }
+
+# Starts the compositing manager xcompmgr on the test display and waits until it owns
+# _NET_WM_CM_S0; qx_stop_compositor stops it again (it is also stopped on exit).
+# Fails when xcompmgr is missing: check with qx_has_compositor first.
+QX_COMPOSITOR_PID=""
+qx_has_compositor() { command -v xcompmgr >/dev/null 2>&1; }
+qx_compositor_running() { xprop -root -len 0 >/dev/null 2>&1 && [ -n "$(qx_cm_owner)" ]; }
+qx_cm_owner() {
+  # xdpyinfo is not needed: a selection owner shows as the window that xcompmgr maps
+  # as its own (named "xcompmgr"); fall back on the process being alive.
+  xdotool search --name '^xcompmgr$' 2>/dev/null | head -n 1
+}
+qx_start_compositor() {
+  qx_has_compositor || qx_fail "xcompmgr is not installed"
+  xcompmgr >"$(qx_tmp)/xcompmgr.log" 2>&1 &
+  QX_COMPOSITOR_PID=$!
+  QX_E2E_PIDS+=("$QX_COMPOSITOR_PID")
+  qx_wait_for qx_compositor_running || qx_fail "xcompmgr did not start"
+}
+qx_stop_compositor() {
+  [ -n "$QX_COMPOSITOR_PID" ] || return 0
+  kill "$QX_COMPOSITOR_PID" 2>/dev/null || true
+  wait "$QX_COMPOSITOR_PID" 2>/dev/null || true
+  QX_COMPOSITOR_PID=""
+  qx_wait_for bash -c '! xdotool search --name "^xcompmgr$" >/dev/null 2>&1' || true
+}

@@ -253,6 +253,53 @@ TEST_F(X11BackendTest, WindowPropertiesFollowTheDescription) {
   EXPECT_EQ(StringProperty(Xid(2), "_NET_WM_NAME"), "renamed");
 }
 
+TEST_F(X11BackendTest, OwnedWindowsTaskbarEntriesFocusAndSizeHints) {
+  Backend->CreateNativeWindow(Desc(1, Bounds(10, 20, 200, 100)));
+  struct TCase {
+    DWORD ExStyle;
+    bool SkipTaskbar;
+    bool TakesFocus;
+  };
+  // Owned windows stay off the task bar unless they ask for an entry; a layered window
+  // that follows its owner is never focused.
+  const TCase cases[] = {{0, true, true},
+                         {WS_EX_APPWINDOW, false, true},
+                         {WS_EX_LAYERED | WS_EX_TOOLWINDOW, true, false},
+                         {WS_EX_LAYERED | WS_EX_TRANSPARENT, true, false}};
+  uintptr_t id = 2;
+  for (const TCase& c : cases) {
+    TNativeWindowDesc owned = Desc(id, Bounds(30, 40, 120, 80), TNativeWindowKind::Normal, c.ExStyle);
+    owned.Style = WS_OVERLAPPEDWINDOW;
+    owned.Owner = Handle(1);
+    Backend->CreateNativeWindow(owned);
+    XSync(Backend->XDisplay(), False);
+    EXPECT_EQ(HasAtom(LongProperty(Xid(id), "_NET_WM_STATE"), "_NET_WM_STATE_SKIP_TASKBAR"), c.SkipTaskbar) << id;
+    EXPECT_EQ(HasAtom(LongProperty(Xid(id), "_NET_WM_STATE"), "_NET_WM_STATE_SKIP_PAGER"), c.SkipTaskbar) << id;
+    Window transientFor = None;
+    EXPECT_TRUE(XGetTransientForHint(Peer, Xid(id), &transientFor)) << id;
+    XWMHints* hints = XGetWMHints(Peer, Xid(id));
+    ASSERT_TRUE(hints);
+    EXPECT_EQ(hints->input != False, c.TakesFocus) << id;
+    XFree(hints);
+    ++id;
+  }
+
+  // The track sizes become WM_NORMAL_HINTS; the default largest one means no maximum.
+  Backend->SetNativeSizeHints(Handle(1), TPoint{150, 90}, TPoint{640, 480});
+  XSizeHints size{};
+  long supplied = 0;
+  XSync(Backend->XDisplay(), False);
+  ASSERT_TRUE(XGetWMNormalHints(Peer, Xid(1), &size, &supplied));
+  EXPECT_TRUE(size.flags & PMinSize);
+  EXPECT_TRUE(size.flags & PMaxSize);
+  EXPECT_EQ(size.min_width, 150);
+  EXPECT_EQ(size.max_height, 480);
+  Backend->SetNativeSizeHints(Handle(1), TPoint{150, 90}, TPoint{100000, 100000});
+  XSync(Backend->XDisplay(), False);
+  ASSERT_TRUE(XGetWMNormalHints(Peer, Xid(1), &size, &supplied));
+  EXPECT_FALSE(size.flags & PMaxSize);
+}
+
 TEST_F(X11BackendTest, MenusTipsAndHelperPopupsBypassTheWindowManager) {
   struct TCase {
     TNativeWindowKind Kind;
@@ -356,35 +403,52 @@ TEST_F(X11BackendTest, WindowRegionAndClickThroughBecomeShapes) {
   XFree(rects);
 }
 
-TEST_F(X11BackendTest, LayeredWindowWithoutCompositorIsShapedByItsAlpha) {
+TEST_F(X11BackendTest, LayeredWindowWithoutCompositorIsShapedWhereAlphaIsAtLeastHalf) {
   Backend->CreateNativeWindow(Desc(1, Bounds(0, 0, 40, 40), TNativeWindowKind::Popup, WS_EX_LAYERED));
   EXPECT_FALSE(Backend->UsesArgbVisual(Handle(1)));
-  // A 20 x 10 opaque block, a half-transparent pixel and nothing elsewhere.
+  // A 20 x 10 opaque block, a pixel at exactly half alpha, and a faint one that a shadow has.
   std::vector<uint32_t> pixels(40 * 40, 0);
   for (int y = 10; y < 20; ++y)
     for (int x = 5; x < 25; ++x) pixels[y * 40 + x] = 0xFF00FF00;
-  pixels[30 * 40 + 30] = 0x4000FF00;
-  Backend->PresentPixels(Handle(1), pixels.data(), 40, 40, 40, {}, true, 255);
-  XSync(Backend->XDisplay(), False);
-  int count = 0, ordering = 0;
-  XRectangle* rects = XShapeGetRectangles(Peer, Xid(1), ShapeBounding, &count, &ordering);
-  ASSERT_EQ(count, 2);
-  EXPECT_EQ(rects[0].x, 5);
-  EXPECT_EQ(rects[0].y, 10);
-  EXPECT_EQ(rects[0].width, 20);
-  EXPECT_EQ(rects[0].height, 10);
-  EXPECT_EQ(rects[1].x, 30);
-  EXPECT_EQ(rects[1].y, 30);
-  XFree(rects);
-  // Constant alpha 0 hides the window without unmapping it.
-  Backend->PresentPixels(Handle(1), pixels.data(), 40, 40, 40, {}, true, 0);
-  XSync(Backend->XDisplay(), False);
-  rects = XShapeGetRectangles(Peer, Xid(1), ShapeBounding, &count, &ordering);
-  EXPECT_EQ(count, 0);
-  if (rects) XFree(rects);
+  pixels[30 * 40 + 30] = 0x8000FF00;
+  pixels[35 * 40 + 35] = 0x7F000000;
+  struct TCase {
+    uint8_t ConstantAlpha;
+    int Rects;
+  };
+  // The constant alpha scales the pixels' alpha before the rule applies.
+  for (TCase c : {TCase{255, 2}, TCase{200, 1}, TCase{100, 0}, TCase{0, 0}}) {
+    Backend->PresentPixels(Handle(1), pixels.data(), 40, 40, 40, {}, true, c.ConstantAlpha);
+    XSync(Backend->XDisplay(), False);
+    int count = 0, ordering = 0;
+    XRectangle* rects = XShapeGetRectangles(Peer, Xid(1), ShapeBounding, &count, &ordering);
+    EXPECT_EQ(count, c.Rects) << "constant alpha " << int(c.ConstantAlpha);
+    if (count > 0) {
+      EXPECT_EQ(rects[0].x, 5);
+      EXPECT_EQ(rects[0].y, 10);
+      EXPECT_EQ(rects[0].width, 20);
+      EXPECT_EQ(rects[0].height, 10);
+    }
+    if (count > 1) {
+      EXPECT_EQ(rects[1].x, 30);
+    }
+    if (rects) XFree(rects);
+  }
 }
 
-TEST_F(X11BackendTest, LayeredWindowUnderACompositorIsPremultipliedArgb) {
+TEST_F(X11BackendTest, ClickThroughShadowStaysUnmappedWithoutCompositor) {
+  Backend->CreateNativeWindow(
+      Desc(1, Bounds(0, 0, 40, 40), TNativeWindowKind::Popup, WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW));
+  Backend->CreateNativeWindow(Desc(2, Bounds(50, 0, 40, 40), TNativeWindowKind::Popup, WS_EX_LAYERED));
+  Backend->SetNativeShowState(Handle(1), TNativeShowState::Normal, false);
+  ShowAndWait(2);
+  Pump();
+  XWindowAttributes attrs{};
+  XGetWindowAttributes(Peer, Xid(1), &attrs);
+  EXPECT_EQ(attrs.map_state, IsUnmapped);
+}
+
+TEST_F(X11BackendTest, LayeredWindowUnderACompositorIsArgbWithOpacityProperty) {
   // Stand in for a compositing manager by owning its selection.
   const std::string cm = "_NET_WM_CM_S" + std::to_string(DefaultScreen(Peer));
   Window owner = XCreateSimpleWindow(Peer, DefaultRootWindow(Peer), 0, 0, 1, 1, 0, 0, 0);
@@ -393,26 +457,60 @@ TEST_F(X11BackendTest, LayeredWindowUnderACompositorIsPremultipliedArgb) {
 
   Backend->CreateNativeWindow(Desc(1, Bounds(0, 0, 20, 20), TNativeWindowKind::Popup, WS_EX_LAYERED));
   Backend->CreateNativeWindow(Desc(2, Bounds(0, 0, 20, 20), TNativeWindowKind::Popup));
+  Backend->CreateNativeWindow(
+      Desc(3, Bounds(30, 0, 20, 20), TNativeWindowKind::Popup, WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW));
   ASSERT_TRUE(Backend->UsesArgbVisual(Handle(1)));
   EXPECT_FALSE(Backend->UsesArgbVisual(Handle(2)));
   ShowAndWait(1);
+  ShowAndWait(3);  // a shadow is shown while a compositor runs
   XWindowAttributes attrs{};
   XGetWindowAttributes(Peer, Xid(1), &attrs);
   EXPECT_EQ(attrs.depth, 32);
+  const Window made = Xid(1);
 
+  // The property as its 32-bit items (Xlib hands them out sign-extended).
+  auto opacity = [&] {
+    std::vector<uint32_t> items;
+    for (long item : LongProperty(Xid(1), "_NET_WM_WINDOW_OPACITY")) items.push_back(uint32_t(item));
+    return items;
+  };
   std::vector<uint32_t> pixels(20 * 20, 0x80FF0000);  // red at half alpha
   Backend->PresentPixels(Handle(1), pixels.data(), 20, 20, 20, {}, true, 255);
   EXPECT_EQ(PixelAt(Xid(1), 3, 3), 0x80800000u);
-  // The constant alpha scales it further; a surface without alpha takes the constant alone.
+  EXPECT_TRUE(opacity().empty());
+  // The constant alpha goes to the compositor as a property; the pixels stay as they are.
   Backend->PresentPixels(Handle(1), pixels.data(), 20, 20, 20, {}, true, 128);
-  EXPECT_EQ(PixelAt(Xid(1), 3, 3), 0x40400000u);
-  Backend->PresentPixels(Handle(1), pixels.data(), 20, 20, 20, {}, false, 128);
   EXPECT_EQ(PixelAt(Xid(1), 3, 3), 0x80800000u);
+  EXPECT_EQ(opacity(), std::vector<uint32_t>{0x80808080u});
+  Backend->PresentPixels(Handle(1), pixels.data(), 20, 20, 20, {}, false, 64);
+  EXPECT_EQ(PixelAt(Xid(1), 3, 3), 0xFFFF0000u);
+  EXPECT_EQ(opacity(), std::vector<uint32_t>{0x40404040u});
+  Backend->PresentPixels(Handle(1), pixels.data(), 20, 20, 20, {}, true, 255);
+  EXPECT_TRUE(opacity().empty());
+  EXPECT_EQ(Xid(1), made);  // never made anew for alpha
+
+  // The compositor stops: nothing is made anew; the shadow goes, the window asks to be put again.
+  Events.clear();
+  XDestroyWindow(Peer, owner);
+  ASSERT_TRUE(PumpUntil([&] { return !Backend->CompositorRunning(); }));
+  Backend->UpdateNativeWindow(Desc(1, Bounds(0, 0, 20, 20), TNativeWindowKind::Popup, WS_EX_LAYERED));
+  EXPECT_EQ(Xid(1), made);
+  EXPECT_TRUE(HasEvent(detail::kEventExpose));
+  ASSERT_TRUE(PumpUntil([&] {
+    XGetWindowAttributes(Peer, Xid(3), &attrs);
+    return attrs.map_state == IsUnmapped;
+  }));
+  // Put again without a compositor, the ARGB window is shaped by its alpha.
+  Backend->PresentPixels(Handle(1), pixels.data(), 20, 20, 20, {}, true, 255);
+  XSync(Backend->XDisplay(), False);
+  int count = 0, ordering = 0;
+  XRectangle* rects = XShapeGetRectangles(Peer, Xid(1), ShapeBounding, &count, &ordering);
+  EXPECT_EQ(count, 1);
+  if (rects) XFree(rects);
 
   // Turning layering off makes the window anew with the screen's own visual.
   Backend->UpdateNativeWindow(Desc(1, Bounds(0, 0, 20, 20), TNativeWindowKind::Popup));
   EXPECT_FALSE(Backend->UsesArgbVisual(Handle(1)));
-  XDestroyWindow(Peer, owner);
 }
 
 TEST_F(X11BackendTest, PointerMotionButtonsWheelAndLeave) {

@@ -229,5 +229,64 @@ TEST_F(X11WindowManagerTest, ActivationGoesThroughTheManager) {
   }));
 }
 
+TEST_F(X11WindowManagerTest, LayeredFollowerStaysRightBelowItsOwnerWhenTheManagerRaisesOrMapsIt) {
+  Show(1, Bounds(100, 100, 200, 150));
+  Show(2, Bounds(150, 150, 200, 150));
+  TNativeWindowDesc follower;
+  follower.Handle = Handle(3);
+  follower.Owner = Handle(1);
+  follower.Bounds = Bounds(90, 90, 220, 170);
+  follower.Style = WS_POPUP;
+  follower.ExStyle = WS_EX_LAYERED | WS_EX_TOOLWINDOW;
+  follower.Kind = TNativeWindowKind::Popup;
+  Backend->CreateNativeWindow(follower);
+  Backend->SetNativeShowState(follower.Handle, TNativeShowState::Normal, false);
+
+  // Stacking position among the root's children of a window's top-level ancestor.
+  auto stackIndex = [&](Window window) {
+    Window root = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    for (;;) {
+      if (!XQueryTree(Peer, window, &root, &parent, &children, &count)) return -1;
+      if (children) XFree(children);
+      if (parent == root) break;
+      window = parent;
+    }
+    XQueryTree(Peer, root, &root, &parent, &children, &count);
+    int index = -1;
+    for (unsigned i = 0; i < count; ++i)
+      if (children[i] == window) index = int(i);
+    if (children) XFree(children);
+    return index;
+  };
+  auto followerRightBelowOwner = [&] { return stackIndex(Xid(3)) == stackIndex(Xid(1)) - 1; };
+  auto activate = [&](uintptr_t id) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = Xid(id);
+    e.xclient.message_type = XInternAtom(Peer, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2;  // a pager or task bar asks, as a user's pick
+    XSendEvent(Peer, DefaultRootWindow(Peer), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(Peer, False);
+  };
+  activate(2);
+  ASSERT_TRUE(PumpUntil([&] { return stackIndex(Xid(2)) > stackIndex(Xid(1)); }));
+  activate(1);
+  EXPECT_TRUE(PumpUntil([&] { return stackIndex(Xid(1)) > stackIndex(Xid(2)) && followerRightBelowOwner(); }));
+  // Withdrawn and mapped again, the owner takes its follower along.
+  activate(2);
+  ASSERT_TRUE(PumpUntil([&] { return stackIndex(Xid(2)) > stackIndex(Xid(1)); }));
+  Backend->SetNativeShowState(Handle(1), TNativeShowState::Hidden, false);
+  ASSERT_TRUE(PumpUntil([&] { return Property(Xid(1), "WM_STATE").empty() || Property(Xid(1), "WM_STATE")[0] == 0; }));
+  Backend->SetNativeShowState(Handle(1), TNativeShowState::Normal, true);
+  EXPECT_TRUE(PumpUntil([&] { return stackIndex(Xid(1)) > stackIndex(Xid(2)) && followerRightBelowOwner(); }));
+  // The follower is never focused.
+  XWMHints* hints = XGetWMHints(Peer, Xid(3));
+  ASSERT_TRUE(hints);
+  EXPECT_FALSE(hints->input);
+  XFree(hints);
+}
+
 }  // namespace
 }  // namespace qx

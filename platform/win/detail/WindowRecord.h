@@ -80,6 +80,10 @@ struct TWnd {
   TRect NormalRect;                  // restored rectangle of a minimised or maximised window
   bool RestoreToMaximized = false;   // minimised from the maximised state
   bool ForceSizeMessage = false;     // the show state changed: WM_SIZE goes out even at the same size
+  TRect MaximizedRect;               // the maximised rectangle of a window minimised from it
+  bool HasTrackSizes = false;        // WM_GETMINMAXINFO was answered: the track sizes below hold
+  TPoint MinTrackSize;               // the window manager's size hints
+  TPoint MaxTrackSize;
 
   // mouse tracking
   DWORD TrackFlags = 0;              // TME_LEAVE | TME_NONCLIENT | TME_HOVER

@@ -195,7 +195,26 @@ void THeadlessScreen::Present(HWND window, const TBitmap32& surface, const std::
 bool THeadlessScreen::BeginSystemMoveSize(HWND window, int hitCode, TPoint screenPoint) {
   if (!FSystemMoveSize) return false;
   ++FSystemMoveSizeCount;
+  FSystemMoveSizeHit = hitCode;
   return true;
+}
+
+void THeadlessScreen::SetNativeBoundsBatch(const std::vector<std::pair<HWND, TRect>>& moves) {
+  ++FBoundsBatchCount;
+  FLastBoundsBatch = moves;
+  for (const auto& [window, bounds] : moves) SetNativeBounds(window, bounds);
+}
+
+void THeadlessScreen::SetNativeSizeHints(HWND window, TPoint minSize, TPoint maxSize) {
+  if (TNative* n = Native(window)) {
+    n->MinSize = minSize;
+    n->MaxSize = maxSize;
+  }
+}
+
+std::pair<TPoint, TPoint> THeadlessScreen::NativeSizeHints(HWND window) const {
+  const TNative* n = Native(window);
+  return n ? std::make_pair(n->MinSize, n->MaxSize) : std::make_pair(TPoint{}, TPoint{});
 }
 
 bool THeadlessScreen::GetClipboardText(String& text) {

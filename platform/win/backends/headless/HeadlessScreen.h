@@ -66,6 +66,12 @@ class THeadlessScreen : public TBackend {
   // When set, BeginSystemMoveSize answers true (a window manager takes the loop).
   void SetSystemMoveSize(bool value) { FSystemMoveSize = value; }
   int SystemMoveSizeCount() const { return FSystemMoveSizeCount; }
+  int LastSystemMoveSizeHit() const { return FSystemMoveSizeHit; }
+  // Batched moves (SetNativeBoundsBatch): how many batches came, and the last one.
+  int BoundsBatchCount() const { return FBoundsBatchCount; }
+  const std::vector<std::pair<HWND, TRect>>& LastBoundsBatch() const { return FLastBoundsBatch; }
+  // The size hints last given for a window (min, max); zero points when none.
+  std::pair<TPoint, TPoint> NativeSizeHints(HWND window) const;
 
   // --- TBackend
   uint64_t NowMs() override { return FNow; }
@@ -83,6 +89,8 @@ class THeadlessScreen : public TBackend {
   void Present(HWND window, const TBitmap32& surface, const std::vector<TRect>& dirty, bool perPixelAlpha,
                uint8_t constantAlpha) override;
   bool BeginSystemMoveSize(HWND window, int hitCode, TPoint screenPoint) override;
+  void SetNativeBoundsBatch(const std::vector<std::pair<HWND, TRect>>& moves) override;
+  void SetNativeSizeHints(HWND window, TPoint minSize, TPoint maxSize) override;
   void GrabPointer(HWND window) override { FGrab = window; }
   void UngrabPointer() override { FGrab = nullptr; }
   void SetNativeCursor(HWND window, int cursorId) override { FCursor = cursorId; }
@@ -102,6 +110,7 @@ class THeadlessScreen : public TBackend {
     uint8_t ConstantAlpha = 255;
     std::unique_ptr<TBitmap32> Pixels;
     bool Topmost = false;
+    TPoint MinSize, MaxSize;
   };
   TNative* Native(HWND window);
   const TNative* Native(HWND window) const;
@@ -117,6 +126,9 @@ class THeadlessScreen : public TBackend {
   int FPresentCount = 0;
   bool FSystemMoveSize = false;
   int FSystemMoveSizeCount = 0;
+  int FSystemMoveSizeHit = 0;
+  int FBoundsBatchCount = 0;
+  std::vector<std::pair<HWND, TRect>> FLastBoundsBatch;
   String FClipboard;
   std::function<bool()> FIdleHandler;
   uint64_t FIdleAdvanced = 0;

@@ -116,7 +116,9 @@ bool TX11Backend::Open(const char* displayName) {
     }
   }
 
-  XSelectInput(dpy, FDisplay.Root(), PropertyChangeMask);
+  // Structure notices of the root carry a compositor's MANAGER announcement.
+  XSelectInput(dpy, FDisplay.Root(), PropertyChangeMask | StructureNotifyMask);
+  FCompositor.Refresh();
   if (FDisplay.HasRandr()) XRRSelectInput(dpy, FDisplay.Root(), RRScreenChangeNotifyMask);
   XFlush(dpy);
   return true;
@@ -223,7 +225,7 @@ Window TX11Backend::OwnerXid(const TNativeWindowDesc& desc) const {
 }
 
 bool TX11Backend::WantsArgb(const TNativeWindowDesc& desc) const {
-  return (desc.ExStyle & WS_EX_LAYERED) && FDisplay.ArgbVisual() && FDisplay.CompositorRunning();
+  return (desc.ExStyle & WS_EX_LAYERED) && FDisplay.ArgbVisual() && FCompositor.Running();
 }
 
 bool TX11Backend::WmRunning() const { return FDisplay.WindowManagerCheck() != None; }
@@ -231,6 +233,9 @@ bool TX11Backend::WmRunning() const { return FDisplay.WindowManagerCheck() != No
 void TX11Backend::CreateNativeWindow(const TNativeWindowDesc& desc) {
   if (!desc.Handle) return;
   DestroyNativeWindow(desc.Handle);
+  // A new window takes the path of the compositor running now; windows made before
+  // hear of a change at the next wait.
+  if (FCompositor.Refresh()) FCompositorChanged = true;
   auto window = std::make_unique<TX11Window>(FDisplay, desc, OwnerXid(desc), WantsArgb(desc), FInputMethod);
   const TX11Atoms& a = FDisplay.Atoms();
   if (!window->OverrideRedirect()) FDrop->MakeAware(window->Xid());
@@ -248,6 +253,7 @@ void TX11Backend::DestroyNativeWindow(HWND window) {
   if (FGrabbed == window) UngrabPointer();
   if (FFocused == window) FFocused = nullptr;
   FExposed.erase(window);
+  if (it->second->Frame != None) FByFrame.erase(it->second->Frame);
   FByXid.erase(it->second->Xid());
   FWindows.erase(it);
   XFlush(FDisplay.Dpy());
@@ -266,8 +272,10 @@ void TX11Backend::Recreate(TX11Window& old, const TNativeWindowDesc& desc) {
 void TX11Backend::UpdateNativeWindow(const TNativeWindowDesc& desc) {
   TX11Window* w = Find(desc.Handle);
   if (!w) return;
-  if (WantsArgb(desc) != w->Argb()) {
+  const bool layeringChanged = ((desc.ExStyle ^ w->Desc().ExStyle) & WS_EX_LAYERED) != 0;
+  if (layeringChanged && WantsArgb(desc) != w->Argb()) {
     // A window's visual is fixed when it is made: a change of layering makes it anew.
+    // (A compositor starting or stopping does not: see OnCompositorChanged.)
     Recreate(*w, desc);
     return;
   }
@@ -300,6 +308,8 @@ void TX11Backend::MapWindow(TX11Window& w, bool activate) {
     w.SetUserTime(FLastInputTime);
   }
   w.WantMapped = true;
+  w.MapSuppressed = StaysUnmapped(w);
+  if (w.MapSuppressed) return;  // a shadow without a compositor would be a dark band
   XMapWindow(dpy, w.Xid());
   if (activate && !w.NoActivate) {
     w.FocusOnMap = true;
@@ -320,6 +330,7 @@ void TX11Backend::SetNativeShowState(HWND window, TNativeShowState state, bool a
     case TNativeShowState::Hidden:
       w->WantMapped = false;
       w->FocusOnMap = false;
+      w->MapSuppressed = false;
       if (w->OverrideRedirect() || !wm) {
         XUnmapWindow(dpy, w->Xid());
       } else {
@@ -402,11 +413,19 @@ void TX11Backend::RestackNative(HWND window, HWND below, bool topmost) {
   Display* dpy = FDisplay.Dpy();
   const Atom above = FDisplay.Atoms()._NET_WM_STATE_ABOVE;
   if (!w->OverrideRedirect() && w->HasNetState(above) != topmost) w->SetNetState(above, None, topmost, WmRunning());
+  if (w->FollowsOwner()) {
+    // Right below its owner's frame, wherever the window system has put it.
+    if (TX11Window* owner = Find(w->Desc().Owner)) {
+      RestackFollowers(*owner);
+      return;
+    }
+  }
   XWindowChanges changes{};
   unsigned mask = CWStackMode;
   changes.stack_mode = Above;
   if (TX11Window* under = below ? Find(below) : nullptr) {
-    changes.sibling = under->Xid();
+    // An unmanaged window stacks against the frame of a managed one (its sibling).
+    changes.sibling = w->OverrideRedirect() ? StackingXid(*under) : under->Xid();
     mask |= CWSibling;
   }
   // Managed windows live in frames of the window manager; the request then goes through it.
@@ -440,17 +459,9 @@ void TX11Backend::PresentPixels(HWND window, const uint32_t* bits, int width, in
   if (!w || !bits || width <= 0 || height <= 0) return;
   const detail::TX11Pixels pixels{bits, width, height, stride};
   detail::TX11AlphaMode mode = detail::TX11AlphaMode::Ignore;
-  if (w->Argb()) {
-    mode = perPixelAlpha ? detail::TX11AlphaMode::Blend : detail::TX11AlphaMode::Constant;
-  } else if (w->Desc().ExStyle & WS_EX_LAYERED) {
-    // Without a compositor a layered window shows where its alpha is above zero.
-    if (perPixelAlpha) {
-      w->SetAlphaMask(detail::AlphaMaskRects(pixels, constantAlpha), true);
-    } else {
-      w->SetAlphaMask({}, constantAlpha == 0);
-    }
-  }
-  w->Surface().Present(pixels, dirty, mode, constantAlpha);
+  uint8_t pixelAlpha = constantAlpha;
+  if (w->Argb() || (w->Desc().ExStyle & WS_EX_LAYERED)) PresentLayered(*w, pixels, perPixelAlpha, constantAlpha, mode, pixelAlpha);
+  w->Surface().Present(pixels, dirty, mode, pixelAlpha);
 }
 
 bool TX11Backend::BeginSystemMoveSize(HWND window, int hitCode, TPoint screenPoint) {
@@ -459,6 +470,19 @@ bool TX11Backend::BeginSystemMoveSize(HWND window, int hitCode, TPoint screenPoi
   if (!w || direction < 0 || w->OverrideRedirect() || !w->Mapped) return false;
   if (!FDisplay.WindowManagerSupports(FDisplay.Atoms()._NET_WM_MOVERESIZE)) return false;
   Display* dpy = FDisplay.Dpy();
+  // The window manager starts from where the pointer is now and with the button held.
+  Window root = None, child = None;
+  int rootX = screenPoint.X, rootY = screenPoint.Y, winX = 0, winY = 0;
+  unsigned state = 0;
+  long button = 0;
+  if (XQueryPointer(dpy, FDisplay.Root(), &root, &child, &rootX, &rootY, &winX, &winY, &state)) {
+    button = (state & Button1Mask) ? Button1 : (state & Button3Mask) ? Button3 : (state & Button2Mask) ? Button2 : 0;
+    // The drag is over already (a quick click): there is nothing to move.
+    if (button == 0) return true;
+    screenPoint = {rootX, rootY};
+  } else {
+    button = Button1;
+  }
   // The press that started this holds an implicit grab; the window manager needs the pointer.
   XUngrabPointer(dpy, CurrentTime);
   FGrabbed = nullptr;
@@ -470,7 +494,7 @@ bool TX11Backend::BeginSystemMoveSize(HWND window, int hitCode, TPoint screenPoi
   event.xclient.data.l[0] = screenPoint.X;
   event.xclient.data.l[1] = screenPoint.Y;
   event.xclient.data.l[2] = direction;
-  event.xclient.data.l[3] = Button1;
+  event.xclient.data.l[3] = button;
   event.xclient.data.l[4] = 1;
   XSendEvent(dpy, FDisplay.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
   XFlush(dpy);
@@ -530,6 +554,7 @@ bool TX11Backend::GetClipboardText(String& text) {
 
 bool TX11Backend::Dispatch(XEvent& event) {
   bool emitted = false;
+  if (FCompositor.HandleEvent(event)) return OnCompositorChanged();
   switch (event.type) {
     case KeyPress: return OnKeyPress(event.xkey);
     case KeyRelease: return OnKeyRelease(event.xkey);
@@ -551,10 +576,18 @@ bool TX11Backend::Dispatch(XEvent& event) {
     case FocusIn: return OnFocus(event.xfocus, true);
     case FocusOut: return OnFocus(event.xfocus, false);
     case Expose: return OnExpose(event.xexpose);
-    case ConfigureNotify: return OnConfigure(event.xconfigure);
+    case ConfigureNotify: {
+      if (FByFrame.count(event.xconfigure.window)) return OnFrameConfigure(event.xconfigure);
+      const bool configured = OnConfigure(event.xconfigure);
+      OnFrameConfigure(event.xconfigure);
+      return configured;
+    }
+    case ReparentNotify: OnReparent(event.xreparent); return false;
     case MapNotify:
       if (TX11Window* w = FindByXid(event.xmap.window)) {
         w->Mapped = true;
+        // An owner that appears takes its followers along, right below it.
+        RestackFollowers(*w);
         if (w->FocusOnMap) {
           w->FocusOnMap = false;
           RequestActivation(*w);
@@ -780,6 +813,8 @@ bool TX11Backend::OnProperty(const XPropertyEvent& event) {
   bool emitted = false;
   if (event.window == FDisplay.Root()) {
     if (event.atom == a._NET_WORKAREA) Send(NewEvent(TBackendEvent::DisplayChanged), emitted);
+    // Whatever the manager raised or lowered, followers go back right below their owners.
+    if (event.atom == a._NET_CLIENT_LIST_STACKING) RestackAllFollowers();
     return emitted;
   }
   if (event.atom != a._NET_WM_STATE && event.atom != a.WM_STATE) return false;
@@ -835,6 +870,10 @@ bool TX11Backend::OnFocus(const XFocusChangeEvent& event, bool in) {
 
 bool TX11Backend::FinishBatch() {
   bool emitted = false;
+  if (FCompositorChanged) {
+    FCompositorChanged = false;
+    emitted = OnCompositorChanged();
+  }
   if (FFocusOutPending) {
     FFocusOutPending = false;
     Window focus = None;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/win/backends/x11/X11Clipboard.h"
+#include "platform/win/backends/x11/X11Compositor.h"
 #include "platform/win/backends/x11/X11Cursors.h"
 #include "platform/win/backends/x11/X11Display.h"
 #include "platform/win/backends/x11/X11Drop.h"
@@ -49,6 +50,8 @@ class TX11Backend : public TBackend {
   void Present(HWND window, const TBitmap32& surface, const std::vector<TRect>& dirty, bool perPixelAlpha,
                uint8_t constantAlpha) override;
   bool BeginSystemMoveSize(HWND window, int hitCode, TPoint screenPoint) override;
+  void SetNativeBoundsBatch(const std::vector<std::pair<HWND, TRect>>& moves) override;
+  void SetNativeSizeHints(HWND window, TPoint minSize, TPoint maxSize) override;
 
   void GrabPointer(HWND window) override;
   void UngrabPointer() override;
@@ -74,6 +77,8 @@ class TX11Backend : public TBackend {
   bool UsesSharedMemory() const { return FDisplay.HasShm(); }
   // Presents through XPutImage from now on, as on a remote display.
   void DisableSharedMemory() { FDisplay.DisableShm(); }
+  // Whether a compositing manager runs, as last seen (see X11Compositor.h).
+  bool CompositorRunning() const { return FCompositor.Running(); }
   // The clipboard: its transfers under way and the clock of their deadlines.
   detail::TX11Clipboard& Clipboard() { return *FClipboard; }
 
@@ -86,6 +91,19 @@ class TX11Backend : public TBackend {
   void MapWindow(detail::TX11Window& window, bool activate);
   void RequestActivation(detail::TX11Window& window);
   bool WmRunning() const;
+
+  // Layered windows that follow their owner, and the compositor (X11WmDetails.cpp).
+  Window StackingXid(const detail::TX11Window& window) const;  // its frame, or itself
+  void RestackFollowers(const detail::TX11Window& owner);
+  void RestackFollowersOf(const std::vector<const detail::TX11Window*>& owners);  // those that have any
+  void RestackAllFollowers();  // after the window manager restacked anything
+  bool IsFollowerOf(const detail::TX11Window& follower, const detail::TX11Window& owner) const;
+  void OnReparent(const XReparentEvent& event);
+  bool OnFrameConfigure(const XConfigureEvent& event);
+  bool StaysUnmapped(const detail::TX11Window& window) const;  // a shadow without a compositor
+  bool OnCompositorChanged();
+  void PresentLayered(detail::TX11Window& window, const detail::TX11Pixels& pixels, bool perPixelAlpha,
+                      uint8_t constantAlpha, detail::TX11AlphaMode& mode, uint8_t& pixelAlpha);
 
   // Event handling; each returns whether it handed an event to the sink.
   bool Dispatch(XEvent& event);
@@ -103,6 +121,9 @@ class TX11Backend : public TBackend {
   void Send(const TBackendEvent& event, bool& emitted);
 
   detail::TX11Display FDisplay;
+  detail::TX11CompositorWatch FCompositor{FDisplay};
+  std::map<Window, HWND> FByFrame;  // window-manager frames of our windows
+  bool FCompositorChanged = false;   // noticed while making a window: handled at the next wait
   std::unique_ptr<detail::TX11Cursors> FCursors;
   std::unique_ptr<detail::TX11Clipboard> FClipboard;
   std::unique_ptr<detail::TX11DropTarget> FDrop;

@@ -79,7 +79,7 @@ void TX11Display::InternAtoms() {
       QX_ATOM(_NET_WM_WINDOW_TYPE_DROPDOWN_MENU), QX_ATOM(_NET_WM_WINDOW_TYPE_TOOLTIP),
       QX_ATOM(_NET_WM_WINDOW_TYPE_NOTIFICATION), QX_ATOM(_NET_WM_WINDOW_OPACITY), QX_ATOM(_NET_WM_USER_TIME),
       QX_ATOM(_NET_ACTIVE_WINDOW), QX_ATOM(_NET_WM_MOVERESIZE), QX_ATOM(_NET_WORKAREA),
-      QX_ATOM(_NET_CURRENT_DESKTOP), QX_ATOM(_NET_FRAME_EXTENTS), QX_ATOM(XdndAware), QX_ATOM(XdndEnter),
+      QX_ATOM(_NET_CURRENT_DESKTOP), QX_ATOM(_NET_FRAME_EXTENTS), QX_ATOM(_NET_CLIENT_LIST_STACKING), QX_ATOM(XdndAware), QX_ATOM(XdndEnter),
       QX_ATOM(XdndPosition), QX_ATOM(XdndStatus), QX_ATOM(XdndLeave), QX_ATOM(XdndDrop), QX_ATOM(XdndFinished),
       QX_ATOM(XdndSelection), QX_ATOM(XdndActionCopy), QX_ATOM(XdndTypeList),
       {&a.TextUriList, "text/uri-list"}, {&a.NetWmCmScreen, cmName.c_str()},

@@ -52,6 +52,7 @@ struct TX11Atoms {
   Atom _NET_WORKAREA = None;
   Atom _NET_CURRENT_DESKTOP = None;
   Atom _NET_FRAME_EXTENTS = None;
+  Atom _NET_CLIENT_LIST_STACKING = None;  // changes whenever the window manager restacks
   Atom XdndAware = None;
   Atom XdndEnter = None;
   Atom XdndPosition = None;

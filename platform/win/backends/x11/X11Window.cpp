@@ -51,16 +51,19 @@ bool WantsOverrideRedirect(const TNativeWindowDesc& desc) {
 
 std::vector<XRectangle> AlphaMaskRects(const TX11Pixels& pixels, uint8_t constantAlpha) {
   std::vector<XRectangle> rects;
-  if (constantAlpha == 0 || !pixels.Bits) return rects;
+  if (constantAlpha < 128 || !pixels.Bits) return rects;
+  // Alpha scaled by the constant alpha, at least 128.
+  const uint32_t constant = constantAlpha;
+  auto Dense = [constant](uint32_t pixel) { return (pixel >> 24) * constant >= 128u * 255u; };
   std::vector<std::pair<int, int>> runs, previous;
   size_t bandStart = 0;  // first rectangle of the band of the previous row
   for (int y = 0; y < pixels.Height; ++y) {
     const uint32_t* row = pixels.Bits + size_t(y) * size_t(pixels.Stride);
     runs.clear();
     for (int x = 0; x < pixels.Width;) {
-      while (x < pixels.Width && (row[x] >> 24) == 0) ++x;
+      while (x < pixels.Width && !Dense(row[x])) ++x;
       const int start = x;
-      while (x < pixels.Width && (row[x] >> 24) != 0) ++x;
+      while (x < pixels.Width && Dense(row[x])) ++x;
       if (x > start) runs.emplace_back(start, x);
     }
     if (y > 0 && runs == previous && !runs.empty()) {
@@ -184,7 +187,7 @@ void TX11Window::Apply(const TNativeWindowDesc& desc, Window ownerXid) {
   XChangeProperty(dpy, FXid, a._NET_WM_WINDOW_TYPE, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(types), type == types[1] ? 1 : 2);
 
-  NoActivate = (desc.ExStyle & WS_EX_NOACTIVATE) != 0;
+  NoActivate = (desc.ExStyle & WS_EX_NOACTIVATE) != 0 || FollowsOwner();
   XWMHints* hints = XAllocWMHints();
   if (hints) {
     hints->flags = InputHint;
@@ -213,6 +216,17 @@ void TX11Window::ApplyNormalHints() {
   size->width = int(Clamp16(KnownBounds.Width()));
   size->height = int(Clamp16(KnownBounds.Height()));
   size->win_gravity = NorthWestGravity;
+  if (FMinSize.X > 0 && FMinSize.Y > 0) {
+    size->flags |= PMinSize;
+    size->min_width = int(Clamp16(FMinSize.X));
+    size->min_height = int(Clamp16(FMinSize.Y));
+  }
+  // The default largest track size is far beyond any screen: no maximum then.
+  if (FMaxSize.X > 0 && FMaxSize.Y > 0 && FMaxSize.X < 32767 && FMaxSize.Y < 32767) {
+    size->flags |= PMaxSize;
+    size->max_width = int(Clamp16(std::max(FMaxSize.X, FMinSize.X)));
+    size->max_height = int(Clamp16(std::max(FMaxSize.Y, FMinSize.Y)));
+  }
   XSetWMNormalHints(FDisplay.Dpy(), FXid, size);
   XFree(size);
 }
@@ -260,6 +274,32 @@ void TX11Window::SetUserTime(unsigned long time) {
   const long value = long(time);
   XChangeProperty(FDisplay.Dpy(), FXid, FDisplay.Atoms()._NET_WM_USER_TIME, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&value), 1);
+}
+
+void TX11Window::SetOpacity(uint8_t alpha) {
+  if (alpha == FOpacity) return;
+  FOpacity = alpha;
+  Display* dpy = FDisplay.Dpy();
+  if (alpha == 255) {
+    XDeleteProperty(dpy, FXid, FDisplay.Atoms()._NET_WM_WINDOW_OPACITY);
+    return;
+  }
+  // 0xFFFFFFFF is opaque: the byte repeated four times scales it exactly.
+  const long value = long(uint32_t(alpha) * 0x01010101u);
+  XChangeProperty(dpy, FXid, FDisplay.Atoms()._NET_WM_WINDOW_OPACITY, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&value), 1);
+}
+
+void TX11Window::SetSizeHints(TPoint minSize, TPoint maxSize) {
+  FMinSize = minSize;
+  FMaxSize = maxSize;
+  ApplyNormalHints();
+}
+
+bool TX11Window::FollowsOwner() const { return FDesc.Owner && (FDesc.ExStyle & WS_EX_LAYERED); }
+
+bool TX11Window::ClickThroughLayered() const {
+  return (FDesc.ExStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT);
 }
 
 void TX11Window::SetRegion(const std::vector<TRect>& region) {

@@ -23,8 +23,9 @@ namespace qx::detail {
 // (owned, tool windows or never activated: drop-downs, shadows, hints). An unowned
 // captionless popup is an application window, which the manager shows undecorated.
 bool WantsOverrideRedirect(const TNativeWindowDesc& desc);
-// The rectangles where a surface's alpha (scaled by constantAlpha) is above zero,
-// rows of equal runs merged; the bounding shape of a layered window without a compositor.
+// The rectangles where a surface's alpha (scaled by constantAlpha) is at least half
+// (128), rows of equal runs merged: the bounding shape of a layered window without a
+// compositor, so a soft shadow shows its dense part and never a dark band.
 std::vector<XRectangle> AlphaMaskRects(const TX11Pixels& pixels, uint8_t constantAlpha);
 
 class TX11Window {
@@ -52,6 +53,15 @@ class TX11Window {
   void SetNetState(Atom state1, Atom state2, bool on, bool managedByWm);
   bool HasNetState(Atom state) const;
   void SetUserTime(unsigned long time);
+  // _NET_WM_WINDOW_OPACITY for a compositor (255: the property is removed).
+  void SetOpacity(uint8_t alpha);
+  // WM_NORMAL_HINTS minimum and maximum size (a coordinate of 0 or less: none).
+  void SetSizeHints(TPoint minSize, TPoint maxSize);
+
+  // A layered window with an owner: kept right below the owner, never focused.
+  bool FollowsOwner() const;
+  // A layered click-through window (a shadow): without a compositor it stays unmapped.
+  bool ClickThroughLayered() const;
 
   // Shapes: the window region (empty vector and !hasRegion = none), the alpha mask, click-through.
   void SetRegion(const std::vector<TRect>& region);
@@ -66,6 +76,8 @@ class TX11Window {
   bool WantMapped = false;      // as we asked
   bool FocusOnMap = false;
   bool NoActivate = false;
+  bool MapSuppressed = false;   // wanted mapped but kept unmapped (a shadow without a compositor)
+  Window Frame = None;          // the window manager's frame around it (a child of the root), None when none
 
  private:
   void ApplyBoundingShape();
@@ -85,6 +97,9 @@ class TX11Window {
   std::vector<XRectangle> FAlphaMask;
   bool FHasAlphaMask = false;
   bool FClickThrough = false;
+  uint8_t FOpacity = 255;
+  TPoint FMinSize;
+  TPoint FMaxSize;
 };
 
 }  // namespace qx::detail
