@@ -192,9 +192,9 @@ TQxFormLayerBorder::~TQxFormLayerBorder() {
   SendControlsHome(true);
   FreeLayerWindow();
   Unchain();
-  if (FForm) RemoveFreeNotification(FForm);
-  if (FQxSkinForm) RemoveFreeNotification(FQxSkinForm);
+  // The peers (the form, the skin form) hear of this border's end from TComponent.
   FForm = nullptr;
+  FQxSkinForm = nullptr;
 }
 
 void TQxFormLayerBorder::Unchain() {
@@ -528,11 +528,7 @@ void TQxFormLayerBorder::Rehome(TQxSkinNCCtrlBase* c, TqxFormLayerWindow* window
   if (std::find(FRehomed.begin(), FRehomed.end(), c) == FRehomed.end()) {
     FRehomed.push_back(c);
     if (!c->FSourceForm) c->FSourceForm = c->FForm;
-    if (c->Pos()->Align() == caRight) {
-      c->Pos()->Lock();
-      c->Pos()->SetXValue(c->Pos()->XValue() - (FSize->Left() + FSize->Right()));
-      c->Pos()->UnLock();
-    }
+    if (c->Pos()->Align() == caRight) c->Pos()->SetXValue(c->Pos()->XValue() - (FSize->Left() + FSize->Right()));
   }
   c->FForm = window;
 }
@@ -546,11 +542,7 @@ void TQxFormLayerBorder::SendControlsHome(bool forget) {
     c->FForm = c->FSourceForm;
     if (!forget) continue;
     c->FSourceForm = nullptr;
-    if (c->Pos()->Align() == caRight) {
-      c->Pos()->Lock();
-      c->Pos()->SetXValue(c->Pos()->XValue() + FSize->Left() + FSize->Right());
-      c->Pos()->UnLock();
-    }
+    if (c->Pos()->Align() == caRight) c->Pos()->SetXValue(c->Pos()->XValue() + FSize->Left() + FSize->Right());
   }
 }
 

@@ -743,6 +743,7 @@ void TQxSkinForm::AttachNCCtrl(TMessage& m) {
   if (FActive && !IsMinimized()) {
     CreateNewRegion();
     DrawNCRect();
+    BorderRedrawNC();
   }
 }
 
