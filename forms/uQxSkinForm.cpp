@@ -470,6 +470,7 @@ void TQxSkinForm::NewWndProc(TMessage& m) {
       for (TQxSkinNCCtrlBase* c : list) {
         if (!IsLiveObject(self)) return;
         if (std::find(FNCCtrlList.begin(), FNCCtrlList.end(), c) == FNCCtrlList.end()) continue;
+        if (c->FForm != FDestForm) continue;  // shown on a layered border's window, which feeds it
         c->NCMouseMove(p);
       }
       return;
@@ -572,7 +573,7 @@ void TQxSkinForm::WMNCLButton(TMessage& m, bool down) {
     const std::vector<TQxSkinNCCtrlBase*> list = FNCCtrlList;
     for (TQxSkinNCCtrlBase* c : list) {
       if (!IsLiveObject(c) || std::find(FNCCtrlList.begin(), FNCCtrlList.end(), c) == FNCCtrlList.end()) continue;
-      if (!c->Visible() || !c->CursorEnter() || !c->TakesTitleClicks()) continue;
+      if (!c->Visible() || !c->CursorEnter() || !c->TakesTitleClicks() || c->FForm != FDestForm) continue;
       TCustomForm* form = FDestForm;
       if (down) c->LMouseDown();
       else c->LMouseUp();
