@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "controls/base/uQxSkinCtrls.h"
+#include "forms/uQxFormBorder.h"
 #include "forms/uQxFormSkinVar.h"
 #include "forms/uQxSkinNCButton.h"
 #include "forms/uQxSkinRes.h"
@@ -60,6 +61,7 @@ TQxSkinForm::TQxSkinForm(TComponent* AOwner) : TQxHookWindowProc(AOwner) {
 TQxSkinForm::~TQxSkinForm() {
   // No message reaches this object from here on.
   UnhookForm();
+  SetImageBorder(nullptr);
   if (FMainWindowHookId) Application->UnhookMainWindow(FMainWindowHookId);
   HWND h = FormHandle();
   if (h) {
@@ -89,6 +91,7 @@ void TQxSkinForm::Notification(TComponent* AComponent, TOperation Operation) {
   TQxHookWindowProc::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
   if (AComponent == static_cast<TComponent*>(FSkinRes)) FSkinRes = nullptr;
+  if (AComponent == static_cast<TComponent*>(FImageBorder)) FImageBorder = nullptr;
   // A title-bar control that goes while its form is being destroyed sends no
   // detach message; forget it here.
   // Compared by address: the component may be half destroyed.
@@ -397,6 +400,7 @@ void TQxSkinForm::StartMinimizing() {
     SaveAlpha();
     SetFormAlpha(true, 0);
   }
+  if (FImageBorder) FImageBorder->Minimizing();
 }
 
 void TQxSkinForm::StartRestoring() {
@@ -408,6 +412,7 @@ void TQxSkinForm::StartRestoring() {
   if (FBlockUIFlash) RestoreAlpha();
   if (FDestForm->CanFocus())
     if (HWND h = FormHandle()) ::qx::SetFocus(h);
+  if (IsLiveObject(self) && FImageBorder) FImageBorder->Restoring();
 }
 
 // --- the message handler
@@ -465,6 +470,7 @@ void TQxSkinForm::NewWndProc(TMessage& m) {
       for (TQxSkinNCCtrlBase* c : list) {
         if (!IsLiveObject(self)) return;
         if (std::find(FNCCtrlList.begin(), FNCCtrlList.end(), c) == FNCCtrlList.end()) continue;
+        if (c->FForm != FDestForm) continue;  // shown on a layered border's window, which feeds it
         c->NCMouseMove(p);
       }
       return;
@@ -477,10 +483,18 @@ void TQxSkinForm::NewWndProc(TMessage& m) {
     case CM_DIALOGKEY:
     case CM_DIALOGCHAR: CMDialogKey(m); return;
     case CM_SHOWINGCHANGED: CMShowingChanged(m); return;
+    case CM_VISIBLECHANGED:
+      PassOn(m);
+      if (FImageBorder) {
+        if (FDestForm->Visible()) FImageBorder->Restoring();
+        else FImageBorder->Minimizing();
+      }
+      return;
     case QX_WM_REDRAWNC:
       if (!IsMinimized() && FActive) {
         CreateNewRegion();
         DrawNCRect();
+        BorderRedrawNC();
       }
       return;
     case QX_WM_REFRESHSKIN:
@@ -501,6 +515,7 @@ void TQxSkinForm::WMSize(TMessage& m) {
   FRgnChanged = true;
   if (RunTime())
     if (HWND h = FormHandle()) SetTimer(h, QX_TIMER_SIZEPAUSE, 50, nullptr);
+  if (FImageBorder) FImageBorder->SetBoundsWithForm();
   if (FStyle == ssPicture && (FFillStyle == mfsStretch || FFillStyle == mfs9Block)) DoChanged();
 }
 
@@ -558,7 +573,7 @@ void TQxSkinForm::WMNCLButton(TMessage& m, bool down) {
     const std::vector<TQxSkinNCCtrlBase*> list = FNCCtrlList;
     for (TQxSkinNCCtrlBase* c : list) {
       if (!IsLiveObject(c) || std::find(FNCCtrlList.begin(), FNCCtrlList.end(), c) == FNCCtrlList.end()) continue;
-      if (!c->Visible() || !c->CursorEnter() || !c->TakesTitleClicks()) continue;
+      if (!c->Visible() || !c->CursorEnter() || !c->TakesTitleClicks() || c->FForm != FDestForm) continue;
       TCustomForm* form = FDestForm;
       if (down) c->LMouseDown();
       else c->LMouseUp();
@@ -568,6 +583,7 @@ void TQxSkinForm::WMNCLButton(TMessage& m, bool down) {
     }
   }
   if (!consumed && IsLiveObject(self)) PassOn(m);
+  if (down && IsLiveObject(self)) BorderMoveWithForm();
   if (restoreDrag) SystemParametersInfo(SPI_SETDRAGFULLWINDOWS, UINT(oldDrag), nullptr, 0);
 }
 
@@ -595,12 +611,16 @@ void TQxSkinForm::WMSysCommand(TMessage& m) {
     case SC_MAXIMIZE:
       FFramWidth = 0;
       PassOn(m);
+      if (IsLiveObject(self) && FImageBorder) FImageBorder->ReAlign();
       return;
     case SC_RESTORE:
       PassOn(m);
       if (!IsLiveObject(self)) return;
       if (FOldFramWidth != 0 && !IsMinimized()) FFramWidth = FOldFramWidth;
       StartRestoring();
+      if (!IsLiveObject(self) || !FImageBorder) return;
+      FImageBorder->ReAlign();
+      BorderMoveWithForm();
       return;
     default: PassOn(m); return;
   }
@@ -615,11 +635,18 @@ void TQxSkinForm::WMTimer(TMessage& m) {
       return;
     case QX_TIMER_SHOWN:
       KillTimer(h, QX_TIMER_SHOWN);
+      if (FImageBorder) {
+        FImageBorder->CheckFormAlpha(false);
+        FImageBorder->ShowWithForm(&FNCCtrlList);
+      }
       if (FFixedStartFlash) RestoreAlpha();
       if (IsMaximized()) FDestForm->SetHeight(FDestForm->Height() + 1);
       return;
-    case QX_TIMER_MENUNEXT:
-    case QX_TIMER_BORDERWATCH: KillTimer(h, m.WParam); return;
+    case QX_TIMER_BORDERWATCH:
+      // Runs for the form's life: a minimise that came past the skin form still hides the border.
+      if (FImageBorder && IsMinimized()) FImageBorder->Minimizing();
+      return;
+    case QX_TIMER_MENUNEXT: KillTimer(h, m.WParam); return;
     default: PassOn(m); return;
   }
 }
@@ -631,6 +658,8 @@ void TQxSkinForm::WMWindowPosChanging(TMessage& m) {
     const bool mainForm = Application->MainForm() == FDestForm;
     if ((F & 0x170) == 0x170 || ((F & 0x97) == 0x97 && mainForm)) {
       if (FDestForm->Visible()) StartMinimizing();
+    } else {
+      BorderWindowPosChanging(F);
     }
   }
   PassOn(m);
@@ -646,12 +675,15 @@ void TQxSkinForm::WMWindowPosChanged(TMessage& m) {
   // The client area was computed with the old width (a restore changes the
   // width only now): have it computed again.
   if (FFramWidth != before && FActive && HasBorder()) RecalcFrame();
+  if (IsLiveObject(self)) BorderWindowPosChanged();
 }
 
 void TQxSkinForm::CMShowingChanged(TMessage& m) {
   HWND h = FormHandle();
   if (!FDestForm->Showing() || !h) {
+    TObject* self = this;
     PassOn(m);
+    if (IsLiveObject(self) && FImageBorder) FImageBorder->Hide();
     return;
   }
   TCustomForm* mainForm = Application->MainForm();
@@ -666,10 +698,15 @@ void TQxSkinForm::CMShowingChanged(TMessage& m) {
   const LONG style = GetWindowLong(h, GWL_STYLE);
   if (style & WS_SYSMENU) SetWindowLong(h, GWL_STYLE, style & ~LONG(WS_SYSMENU));
   if (!FSkinRes) ResetCurrentCache();
+  if (FImageBorder) {
+    FImageBorder->InitFrame(FDestForm);
+    FImageBorder->Show();
+  }
   if (!FFixedStartFlash) {
     FFixedStartFlash = true;
     SaveAlpha();
     SetFormAlpha(true, 0);
+    if (FImageBorder) SetTimer(h, QX_TIMER_BORDERWATCH, 500, nullptr);
   }
   // The frame the window was made with is the system's; take the drawn one.
   if (FActive && HasBorder()) RecalcFrame();
@@ -707,6 +744,7 @@ void TQxSkinForm::AttachNCCtrl(TMessage& m) {
   if (FActive && !IsMinimized()) {
     CreateNewRegion();
     DrawNCRect();
+    BorderRedrawNC();
   }
 }
 
@@ -753,6 +791,10 @@ bool TQxSkinForm::MainWindowHook(TMessage& m) {
       if (!mainForm) return false;
       Application->Restore();
       StartRestoring();
+      if (FImageBorder && IsLiveObject(FDestForm)) {
+        FImageBorder->ReAlign();
+        BorderMoveWithForm();
+      }
       return true;
     default: return false;
   }

@@ -18,6 +18,7 @@
 namespace qx {
 
 class TQxSkinRes;
+class TQxFormLayerBorder;
 
 enum TDragFullWindowsKind : uint8_t { wkSystem, wkActive, wkDisable };
 extern const std::vector<String> kDragFullWindowsKindNames;
@@ -158,6 +159,8 @@ class TQxSkinForm : public TQxHookWindowProc, public IQxSkinFormBackground {
   void SetKeepTitlerColor(bool Value) { FKeepTitlerColor = Value; }
   bool KeepFrameColor() const { return FKeepFrameColor; }
   void SetKeepFrameColor(bool Value) { FKeepFrameColor = Value; }
+  TQxFormLayerBorder* ImageBorder() const { return FImageBorder; }
+  void SetImageBorder(TQxFormLayerBorder* Value);
   TNotifyEvent Changed;
 
   // --- IQxSkinFormBackground
@@ -203,6 +206,11 @@ class TQxSkinForm : public TQxHookWindowProc, public IQxSkinFormBackground {
   TPoint WindowPoint(TPoint screen) const;
   // Has the client area computed again under the drawn frame.
   void RecalcFrame();
+  // The layered border follows the form's window (uQxSkinFormBorder.cpp).
+  void BorderMoveWithForm();
+  void BorderWindowPosChanging(UINT flags);
+  void BorderWindowPosChanged();
+  void BorderRedrawNC();
 
   // --- painting helpers (uQxSkinFormPaint.cpp)
   void LayoutPicture(TBitmap32& cache, int dx, int dy, int W, int H, bool smooth);
@@ -221,6 +229,7 @@ class TQxSkinForm : public TQxHookWindowProc, public IQxSkinFormBackground {
   TQxSkinStyle FStyle = ssColor;
   TQxFillStyle FFillStyle = mfsBlur;
   TQxSkinRes* FSkinRes = nullptr;
+  TQxFormLayerBorder* FImageBorder = nullptr;
   TBitmap32 FColorBgBitmap;
   TBitmap32 FColorBkGraphic;
   TBitmap32 FPictureBgBitmap;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/base/uQxSkinCtrls.h"
+#include "forms/uQxFormBorder.h"
 #include "forms/uQxFormSkinVar.h"
 #include "forms/uQxSkinForm.h"
 #include "foundation/uBitmapHelper.h"
@@ -167,7 +168,13 @@ void TQxSkinForm::ResetBkGraphic() {
   if (!FHasPictureSource) return;
   FPictureBgBitmap.Assign(FPictureSource);
   if (HasShift()) ShiftPicture(FPictureBgBitmap);
-  LayoutPicture(FPictureBkGraphic, 0, 0, FDestForm->Width(), FDestForm->Height(), true);
+  // Under a tiled layered border the form's tiling continues the border's.
+  int dx = 0, dy = 0;
+  if (FImageBorder && FImageBorder->StretchKind() == skTile) {
+    dx = FFramWidth - FImageBorder->Size()->Left();
+    dy = TitleHeightScaled() - FImageBorder->Size()->Top();
+  }
+  LayoutPicture(FPictureBkGraphic, dx, dy, FDestForm->Width(), FDestForm->Height(), true);
 }
 
 TBitmap32* TQxSkinForm::GetBackgroundPicture() {
@@ -270,7 +277,8 @@ void TQxSkinForm::DrawNCRect() {
     auto paintControls = [&] {
       const std::vector<TQxSkinNCCtrlBase*> list = FNCCtrlList;
       for (TQxSkinNCCtrlBase* c : list)
-        if (IsLiveObject(c) && c->Visible()) c->Paint(&B);
+        // A control that a solid layered border paints is drawn on the border's window.
+        if (IsLiveObject(c) && c->Visible() && c->FForm == FDestForm) c->Paint(&B);
     };
     auto side = [&](int w, int hgt, const TBitmap32& cache, int cx, int cy, TNCBoderSideKind kind, int x, int y) {
       if (w <= 0 || hgt <= 0) return;

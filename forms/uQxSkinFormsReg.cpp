@@ -3,6 +3,7 @@
 #include "forms/uQxSkinFormsReg.h"
 
 #include "controls/base/uQxSkinClasses.h"
+#include "forms/uQxFormBorder.h"
 #include "forms/uQxSkinForm.h"
 #include "forms/uQxSkinNCButton.h"
 #include "forms/uQxSkinRes.h"
@@ -46,7 +47,8 @@ void RegisterAll() {
       .Event(u"Changed", &F::Changed)
       .Bool(u"DoubleFrame", &F::DoubleFrame, &F::SetDoubleFrame, true)
       .Bool(u"KeepTitlerColor", &F::KeepTitlerColor, &F::SetKeepTitlerColor, false)
-      .Bool(u"KeepFrameColor", &F::KeepFrameColor, &F::SetKeepFrameColor, false);
+      .Bool(u"KeepFrameColor", &F::KeepFrameColor, &F::SetKeepFrameColor, false)
+      .Component(u"ImageBorder", u"TQxFormLayerBorder", &F::ImageBorder, &F::SetImageBorder);
 
   // Positions: a control is made with its own values, and a form stores
   // exactly the values that differ from them.
@@ -104,6 +106,9 @@ void RegisterAll() {
 
 }  // namespace
 
-void RegisterSkinFormClasses() { AddClassRegistration(&RegisterAll); }
+void RegisterSkinFormClasses() {
+  AddClassRegistration(&RegisterAll);
+  RegisterFormBorderClasses();
+}
 
 }  // namespace qx

@@ -96,6 +96,30 @@ bool ParseSize(const std::string& s, int& w, int& h) {
   return side(s.substr(0, x), w) && side(s.substr(x + 1), h);
 }
 
+// The form's window rectangle joined with its shown owned layered windows.
+TRect FormWithFollowers(HWND form) {
+  RECT fr;
+  GetWindowRect(form, &fr);
+  TRect r = fr;
+  EnumWindows(
+      [&](HWND w, LPARAM) -> BOOL {
+        if (w != form && GetWindow(w, GW_OWNER) == form && IsWindowVisible(w) &&
+            (GetWindowLong(w, GWL_EXSTYLE) & WS_EX_LAYERED)) {
+          RECT wr;
+          GetWindowRect(w, &wr);
+          if (wr.Right > wr.Left && wr.Bottom > wr.Top) {
+            r.Left = std::min(r.Left, wr.Left);
+            r.Top = std::min(r.Top, wr.Top);
+            r.Right = std::max(r.Right, wr.Right);
+            r.Bottom = std::max(r.Bottom, wr.Bottom);
+          }
+        }
+        return TRUE;
+      },
+      0);
+  return r;
+}
+
 void RenderToPng(TForm* form, const std::string& out, int width, int height) {
   if (width > 0) form->SetBounds(form->Left(), form->Top(), width, height);
   if (form->Width() > kMaxRenderSide || form->Height() > kMaxRenderSide)
@@ -108,8 +132,19 @@ void RenderToPng(TForm* form, const std::string& out, int width, int height) {
   // Forms that show themselves a moment after showing (a skinned form's
   // first-show hiding) are drawn once that moment has passed.
   Headless().AdvanceClock(100);
-  TRect r;
-  GetWindowRect(form->Handle(), &r);
+  // Layered windows the form owns (a border, a shadow) are part of the picture:
+  // the form moves over so they are on the screen, and the picture takes them in.
+  TRect r = FormWithFollowers(form->Handle());
+  if (r.Left < 0 || r.Top < 0) {
+    SetWindowPos(form->Handle(), nullptr, std::max(0, -r.Left), std::max(0, -r.Top), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Headless().ProcessMessages();
+    r = FormWithFollowers(form->Handle());
+  }
+  if (r.Right > Headless().Screen().Width() || r.Bottom > Headless().Screen().Height() - 40) {
+    Headless().SetScreen(std::max(r.Right, 1280), std::max(r.Bottom + 41, 1024));
+    Headless().ProcessMessages();
+  }
   const TBitmap32& screen = Headless().Screen();
   TBitmap32 image(r.Width(), r.Height());
   for (int y = 0; y < r.Height(); ++y)
