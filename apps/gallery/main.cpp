@@ -5,7 +5,7 @@
 //   gallery --screenshot DIR      renders every page headless to DIR/<page>.png and prints the paths;
 //                                 the forms page's sample forms go to DIR/form-<name>.png
 //   options of the window:
-//     --page NAME                 the page shown first (buttons, tools, toggles, panels, labels)
+//     --page NAME                 the page shown first (buttons, tools, toggles, panels, labels, forms)
 //     --at X,Y                    the window's top-left corner on the screen
 //     --focus NAME                the named control that takes the focus ("ProbeCheck")
 //     --probe                     once shown, prints "NAME x y w h" (client coordinates) of the
