@@ -17,6 +17,15 @@ namespace {
 
 bool HasShift() { return gHSB.H != 0 || gHSB.S != 0 || gHSB.B != 0; }
 
+// Whether the control lies on the form, at any depth: its background is made
+// from that form's look, and only then does a change of the look concern it.
+bool LiesOn(const TControl* control, const TCustomForm* form) {
+  if (!form) return false;
+  for (const TControl* c = control->Parent(); c; c = c->Parent())
+    if (c == form) return true;
+  return false;
+}
+
 // The same shift MakeHSBColor applies to one colour, applied to every pixel (alpha kept).
 void ShiftPicture(TBitmap32& b) {
   TColor32* p = b.Bits();
@@ -343,10 +352,12 @@ void TQxSkinForm::DoChanged() {
     DrawNCRect();
     if (FDestForm && FDestForm->HandleAllocated()) FDestForm->Invalidate();
     if (Tag() != 99999) ResetGQxFormStyle();
+    // Only the controls on this form: the others take their background from
+    // their own forms, which tell them of their own changes.
     if (TQxWinControlHelper* controls = TQxWinControlHelperObj()) {
       const std::vector<TWinControl*> list = controls->Items();
       for (TWinControl* c : list) {
-        if (!IsLiveObject(c) || controls->IndexOf(c) < 0) continue;
+        if (!IsLiveObject(c) || !LiesOn(c, FDestForm) || controls->IndexOf(c) < 0) continue;
         if (dynamic_cast<TQxSkinCustomControl*>(c) && c->HandleAllocated())
           RedrawWindow(c->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         c->Invalidate();

@@ -5,6 +5,7 @@
 
 #include "GalleryArt.h"
 #include "GalleryMsgBox.h"
+#include "GalleryFormsPage.h"
 #include "controls/decoration/uQxSkinLabel.h"
 #include "forms/uQxSkinNCButton.h"
 
@@ -97,9 +98,9 @@ TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
   FTopBar->SetDoubleBorder(false);
   FTopBar->SetBorderColor(Rgb(214, 220, 228));
   AddLabel(this, FTopBar, 18, 13, u"QxSkin gallery", 13, fsBold);
-  TQxSkinLabel* hint = AddLabel(this, FTopBar, 176, 19, u"");
-  hint->Font()->SetColor(Rgb(120, 132, 146));
-  hint->SetCaption(u"every control in its states");
+  FHint = AddLabel(this, FTopBar, 176, 19, u"");
+  FHint->Font()->SetColor(Rgb(120, 132, 146));
+  FHint->SetCaption(u"every control in its states");
 
   AddPage(u"buttons", u"Buttons", &BuildButtonsColumn);
   AddPage(u"tools", u"Tools && links", &BuildToolsColumn);
@@ -107,6 +108,7 @@ TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
   AddPage(u"panels", u"Panels", &BuildPanelsColumn);
   AddPage(u"labels", u"Labels", &BuildLabelsColumn);
   AddPage(u"msgbox", u"Message boxes", &BuildMsgBoxColumn);
+  AddPage(u"forms", u"Forms", &BuildFormsColumn);
   ShowPage(u"buttons");
 }
 
@@ -125,17 +127,25 @@ void TGalleryForm::AddPage(const String& Name, const String& Title,
     if (!page.Content.Focus) page.Content.Focus = content.Focus;
   }
 
-  constexpr int kTabWidth = 90, kTabGap = 5, kTabs = 6;
-  const int first = kClientWidth - 16 - kTabs * kTabWidth - (kTabs - 1) * kTabGap;
   page.Tab = new TQxSkinButton(this);
   page.Tab->SetParent(FTopBar);
-  page.Tab->SetBounds(first + int(FPages.size()) * (kTabWidth + kTabGap), 13, kTabWidth, 27);
   page.Tab->SetCaption(Title);
   page.Tab->SetGroupIndex(99);
   String tabName = u"Tab" + Title.substr(0, Title.find(u' '));
   page.Tab->SetName(tabName);
   page.Tab->OnClick = [this, Name](TObject*) { ShowPage(Name); };
   FPages.push_back(page);
+  LayoutTabs();
+}
+
+void TGalleryForm::LayoutTabs() {
+  // Right-aligned page buttons; the hint beside the title gives way to them.
+  constexpr int kTabWidth = 90, kTabGap = 5;
+  const int tabs = int(FPages.size());
+  const int first = kClientWidth - 16 - tabs * kTabWidth - (tabs - 1) * kTabGap;
+  for (int i = 0; i < tabs; ++i)
+    FPages[size_t(i)].Tab->SetBounds(first + i * (kTabWidth + kTabGap), 13, kTabWidth, 27);
+  FHint->SetVisible(FHint->Left() + FHint->Width() + 12 <= first);
 }
 
 std::vector<String> TGalleryForm::PageNames() const {

@@ -30,7 +30,7 @@ class TGalleryForm : public TForm {
  public:
   explicit TGalleryForm(TComponent* AOwner);
 
-  // "buttons", "tools", "toggles", "panels", "labels", "msgbox".
+  // "buttons", "tools", "toggles", "panels", "labels", "msgbox", "forms".
   std::vector<String> PageNames() const;
   // Shows the page of that name; false for an unknown name.
   bool ShowPage(const String& Name);
@@ -46,9 +46,11 @@ class TGalleryForm : public TForm {
     TPageContent Content;
   };
   void AddPage(const String& Name, const String& Title, TPageContent (*Build)(TComponent*, TWinControl*, TBackdrop));
+  void LayoutTabs();
 
   TQxSkinForm* FSkin = nullptr;
   TQxSkinPanel* FTopBar = nullptr;
+  TQxSkinLabel* FHint = nullptr;
   std::vector<TPage> FPages;
   String FCurrent;
 };

@@ -2,13 +2,14 @@
 // on plain, gradient and picture backgrounds, one page per control family.
 //
 //   gallery                       a real window (without a display: as --screenshot gallery-out)
-//   gallery --screenshot DIR      renders every page headless to DIR/<page>.png and prints the paths
+//   gallery --screenshot DIR      renders every page headless to DIR/<page>.png and prints the paths;
+//                                 the forms page's sample forms go to DIR/form-<name>.png
 //   gallery --msgbox CAPTION TEXT ICON BUTTONS [--check]
 //                                 shows one message box (ICON none, warning, error, information,
 //                                 confirmation; BUTTONS a comma list of ok, yes, no, cancel, abort,
 //                                 retry, ignore) and prints "RESULT=n CHECKED=0|1" when it closes
 //   options of the window:
-//     --page NAME                 the page shown first (buttons, tools, toggles, panels, labels)
+//     --page NAME                 the page shown first (buttons, tools, toggles, panels, labels, msgbox, forms)
 //     --at X,Y                    the window's top-left corner on the screen
 //     --focus NAME                the named control that takes the focus ("ProbeCheck")
 //     --probe                     once shown, prints "NAME x y w h" (client coordinates) of the
@@ -21,6 +22,7 @@
 
 #include "GalleryForm.h"
 #include "GalleryMsgBox.h"
+#include "GalleryFormsPage.h"
 #include "controls/base/uQxSkinClasses.h"
 #include "platform/gfx/PngCodec.h"
 #include "platform/win/HeadlessDriver.h"
@@ -75,6 +77,29 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
   return true;
 }
 
+// Opens every sample form of the forms page alone on the screen and saves its
+// window (frame included) into Dir.
+void SampleFormShots(const std::string& dir) {
+  for (const TSampleFormName& sample : SampleFormNames()) {
+    TForm* form = OpenSampleForm(sample.Kind);
+    form->SetLeft(40);
+    form->SetTop(40);
+    Headless().ProcessMessages();
+    Headless().AdvanceClock(1000);
+    Headless().ProcessMessages();
+    const TRect r = form->BoundsRect();
+    const TBitmap32& screen = Headless().Screen();
+    TBitmap32 image(r.Width(), r.Height());
+    for (int y = 0; y < image.Height(); ++y)
+      for (int x = 0; x < image.Width(); ++x) image.SetPixel(x, y, screen.PixelS(r.Left + x, r.Top + y));
+    const std::string path = (std::filesystem::path(dir) / ("form-" + std::string(sample.Name) + ".png")).string();
+    SavePngToFile(image, FromUtf8(path));
+    std::printf("%s\n", path.c_str());
+    delete form;
+    Headless().ProcessMessages();
+  }
+}
+
 // Renders every page into Dir; returns the paths written.
 int Screenshots(const std::string& dir) {
   std::error_code error;
@@ -105,6 +130,7 @@ int Screenshots(const std::string& dir) {
     SavePngToFile(image, FromUtf8(path));
     std::printf("%s\n", path.c_str());
   }
+  SampleFormShots(dir);
   delete form;
   return 0;
 }

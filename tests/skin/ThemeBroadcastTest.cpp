@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ThemeFixtures.h"
+#include "controls/base/uQxSkinPanel.h"
 #include "forms/uQxSkinForm.h"
 #include "platform/win/HeadlessDriver.h"
 #include "platform/vcl/Forms.h"
@@ -265,6 +266,58 @@ TEST_F(TThemeBroadcastTest, SkinFormsNamingTheThemeFollowIt) {
   EXPECT_EQ(bystander->Color(), TColor(15920353));
   // The follower's look is the process-wide one now.
   EXPECT_EQ(gQxFormStyle->Color(), TColor(0x00336699));
+}
+
+// A skin form that follows a change repaints the skinned controls of its own
+// form (nested ones too) and leaves those of every other form alone.
+TEST_F(TThemeBroadcastTest, AChangeRepaintsOnlyTheControlsOfItsForm) {
+  TQxSkinRes res(nullptr);
+  struct TSample {
+    TForm* Form = nullptr;
+    std::vector<TQxSkinPanel*> Panels;
+  };
+  auto sample = [&](int left, bool skinned, bool follows) {
+    TSample s;
+    s.Form = NewForm(left, 10, 200, 160);
+    if (skinned) {
+      auto* skin = new TQxSkinForm(s.Form);
+      if (follows) skin->SetSkinRes(&res);
+    }
+    auto* outer = new TQxSkinPanel(s.Form);
+    outer->SetParent(s.Form);
+    outer->SetBounds(4, 4, 120, 80);
+    auto* inner = new TQxSkinPanel(s.Form);
+    inner->SetParent(outer);
+    inner->SetBounds(8, 8, 40, 30);
+    for (TQxSkinPanel* p : {outer, inner}) {
+      p->SetAlpha(128);
+      s.Panels.push_back(p);
+    }
+    s.Form->Show();
+    return s;
+  };
+  TSample follower = sample(10, true, true);
+  TSample bystander = sample(220, true, false);
+  TSample plain = sample(430, false, false);
+  Headless().AdvanceClock(200);
+  Pump();
+  auto paints = [](const TSample& s) {
+    std::vector<uint64_t> n;
+    for (const TQxSkinPanel* p : s.Panels) n.push_back(p->PaintBufferCount());
+    return n;
+  };
+  const std::vector<uint64_t> followerBefore = paints(follower);
+  const std::vector<uint64_t> bystanderBefore = paints(bystander);
+  const std::vector<uint64_t> plainBefore = paints(plain);
+  res.Form()->SetColor(0x00336699);
+  Pump();
+  const std::vector<uint64_t> followerAfter = paints(follower);
+  for (size_t i = 0; i < followerAfter.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GT(followerAfter[i], followerBefore[i]) << "the follower's controls show its new look";
+  }
+  EXPECT_EQ(paints(bystander), bystanderBefore);
+  EXPECT_EQ(paints(plain), plainBefore);
 }
 
 // A form read from its file shows the theme file's look, not the settings
