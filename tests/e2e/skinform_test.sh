@@ -80,6 +80,11 @@ run_mode() {
   read -r x y < <(origin "$form")
   read -r w h < <(size "$form")
   qx_wait_for has_border "$w" || diagnose "$mode: no border window of width $((w + 16))"
+  # The first show fades the form in as a layered window; under a compositor that
+  # gives the form a new X window, so it is looked up again once the border is up.
+  sleep 0.5
+  form=$(qx_find_window "Qx bordered form") || diagnose "$mode: the form went away"
+  read -r x y < <(origin "$form")
   border=$(top_border "$w")
   qx_wait_for border_at "$x" "$y" || diagnose "$mode: the border is at $(origin "$border"), the form at $x $y"
   qx_wait_for border_below || diagnose "$mode: the border is not below the form"

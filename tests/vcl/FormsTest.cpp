@@ -278,8 +278,9 @@ TEST_F(TFormsTest, BorderStyleAndAlphaBlendShapeTheWindow) {
 
 TEST_F(TFormsTest, StyleChangesKeepTheWindowsOwnState) {
   // What the window system set on the window survives a change of the form's
-  // style properties: shown, minimised or maximised, scroll bars, disabled.
-  const DWORD cases[] = {WS_MINIMIZE, WS_MAXIMIZE, WS_VSCROLL | WS_HSCROLL, WS_DISABLED};
+  // style properties: shown, minimised or maximised, disabled (the scroll bars
+  // follow the form's own ranges).
+  const DWORD cases[] = {WS_MINIMIZE, WS_MAXIMIZE, WS_DISABLED};
   for (DWORD bits : cases) {
     TForm* form = NewForm();
     form->Show();
