@@ -16,6 +16,7 @@
 #include "platform/gfx/Exception.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/OwnerDraw.h"
 
 namespace qx {
 
@@ -83,23 +84,7 @@ enum TQxColorBoxStylesRec : uint8_t {
 };
 using TQxColorBoxStyles = TSet<TQxColorBoxStylesRec>;
 
-// The state of an owner-drawn list item.
-enum TOwnerDrawStateItem : uint8_t {
-  odSelected,
-  odGrayed,
-  odDisabled,
-  odChecked,
-  odFocused,
-  odDefault,
-  odHotLight,
-  odInactive,
-  odNoAccel,
-  odNoFocusRect,
-  odReserved1,
-  odReserved2,
-  odComboBoxEdit
-};
-using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
+// The state of an owner-drawn list item: TOwnerDrawState of platform/vcl/OwnerDraw.h.
 
 // The streamed identifiers of the enumerations above, in ordinal order.
 extern const std::vector<String> kEllipsisPositionNames;

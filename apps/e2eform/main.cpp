@@ -8,6 +8,9 @@
 // COPIED=<bytes>; "Paste file" writes the clipboard's text to the second (whole,
 // through a temporary name) and prints PASTED=<bytes>.
 //
+// The panel has a popup menu (right button): "&Red", "&Colours" with "&Green" and
+// "&Blue", "&Quiet"; a chosen item prints CHOSEN=<caption>, every close MENU_CLOSED.
+//
 // Layout (client coordinates, the form's client area is 400 x 300):
 //   Paint (8,8 75x25)   Copy (91,8 75x25)   Paste (174,8 75x25)
 //   Edit1 (8,48 240x23)
@@ -29,6 +32,7 @@
 
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/win/Clipboard.h"
 
@@ -157,6 +161,28 @@ int main(int argc, char** argv) {
     panel->SetCaption(u"");
     panel->SetParentBackground(false);
     panel->SetColor(clBtnFace);
+
+    auto* menu = new TPopupMenu(form);
+    auto addItem = [form](TMenuItem* parent, const char16_t* caption) {
+      auto* item = new TMenuItem(form);
+      item->SetCaption(caption);
+      item->OnClick = [caption](TObject*) {
+        std::printf("CHOSEN=%s\n", ToUtf8(caption).c_str());
+        std::fflush(stdout);
+      };
+      parent->Add(item);
+      return item;
+    };
+    addItem(menu->Items(), u"&Red");
+    TMenuItem* colours = addItem(menu->Items(), u"&Colours");
+    addItem(colours, u"&Green");
+    addItem(colours, u"&Blue");
+    addItem(menu->Items(), u"&Quiet");
+    menu->OnClose = [](TObject*) {
+      std::printf("MENU_CLOSED\n");
+      std::fflush(stdout);
+    };
+    panel->SetPopupMenu(menu);
 
     AddButton(form, "Paint", 8)->OnClick = [panel](TObject*) { panel->SetColor(clRed); };
     AddButton(form, "Copy", 91)->OnClick = [edit](TObject*) { SetClipboardString(edit->Text()); };

@@ -94,6 +94,7 @@ bool TCustomForm::IsChildForm() const { return FParent || FParentWindow; }
 void TCustomForm::CreateWnd() {
   TScrollingWinControl::CreateWnd();
   if (FAlphaBlend && !IsChildForm()) SetLayeredWindowAttributes(FHandle, 0, FAlphaBlendValue, LWA_ALPHA);
+  UpdateFormMenuBar(this);
 }
 
 void TCustomForm::UpdateWindowStyle() {
@@ -167,6 +168,7 @@ void TCustomForm::SetMenu(TMainMenu* value) {
   if (FMenu) FMenu->RemoveFreeNotification(this);
   FMenu = value;
   if (value) value->FreeNotification(this);
+  UpdateFormMenuBar(this);
 }
 
 TMonitor* TCustomForm::Monitor() { return Screen->MonitorFromWindow(Handle()); }

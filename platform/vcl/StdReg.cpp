@@ -253,13 +253,34 @@ void RegisterMenusActions() {
       .Int(u"ImageIndex", &TMenuItem::ImageIndex, &TMenuItem::SetImageIndex, -1)
       .Int(u"ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut, 0)
       .Bool(u"Visible", &TMenuItem::Visible, &TMenuItem::SetVisible, true)
-      .Event(u"OnClick", &TMenuItem::OnClick);
+      .Bool(u"AutoCheck", &TMenuItem::AutoCheck, &TMenuItem::SetAutoCheck, false)
+      .Enum(u"Break", {u"mbNone", u"mbBreak", u"mbBarBreak"}, &TMenuItem::Break, &TMenuItem::SetBreak, mbNone)
+      .Bool(u"Default", &TMenuItem::Default, &TMenuItem::SetDefault, false)
+      .Int(u"GroupIndex", &TMenuItem::GroupIndex, &TMenuItem::SetGroupIndex, 0)
+      .Int(u"HelpContext", &TMenuItem::HelpContext, &TMenuItem::SetHelpContext, 0)
+      .Bool(u"RadioItem", &TMenuItem::RadioItem, &TMenuItem::SetRadioItem, false)
+      .Component(u"Action", u"TBasicAction", &TMenuItem::Action, &TMenuItem::SetAction)
+      .Component(u"SubMenuImages", u"TCustomImageList", &TMenuItem::SubMenuImages, &TMenuItem::SetSubMenuImages)
+      .Event(u"OnClick", &TMenuItem::OnClick)
+      .Event(u"OnMeasureItem", &TMenuItem::OnMeasureItem)
+      .Event(u"OnDrawItem", &TMenuItem::OnDrawItem)
+      .Event(u"OnAdvancedDrawItem", &TMenuItem::OnAdvancedDrawItem);
+  const std::vector<String> menuAutoNames = {u"maAutomatic", u"maManual", u"maParent"};
   RegisterClass<TMenu>(u"TMenu", u"TComponent")
       .NoFactory()
-      .Component(u"Images", u"TCustomImageList", &TMenu::Images, &TMenu::SetImages);
+      .Enum(u"AutoHotkeys", menuAutoNames, &TMenu::AutoHotkeys, &TMenu::SetAutoHotkeys, maAutomatic)
+      .Enum(u"AutoLineReduction", menuAutoNames, &TMenu::AutoLineReduction, &TMenu::SetAutoLineReduction,
+            maAutomatic)
+      .Enum(u"BiDiMode", {u"bdLeftToRight", u"bdRightToLeft", u"bdRightToLeftNoAlign", u"bdRightToLeftReadingOnly"},
+            &TMenu::BiDiMode, &TMenu::SetBiDiMode, bdLeftToRight)
+      .Component(u"Images", u"TCustomImageList", &TMenu::Images, &TMenu::SetImages)
+      .Bool(u"OwnerDraw", &TMenu::OwnerDraw, &TMenu::SetOwnerDraw, false);
   RegisterClass<TMainMenu>(u"TMainMenu", u"TMenu");
   RegisterClass<TPopupMenu>(u"TPopupMenu", u"TMenu")
+      .Enum(u"Alignment", {u"paLeft", u"paRight", u"paCenter"}, &TPopupMenu::Alignment, &TPopupMenu::SetAlignment,
+            paLeft)
       .Bool(u"AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup, true)
+      .Event(u"OnClose", &TPopupMenu::OnClose)
       .Event(u"OnPopup", &TPopupMenu::OnPopup);
   RegisterClass<TBasicAction>(u"TBasicAction", u"TComponent")
       .NoFactory()

@@ -131,6 +131,10 @@ class TBackend {
   virtual void GrabPointer(HWND window) {}
   virtual void UngrabPointer() {}
   virtual void SetNativeCursor(HWND window, int cursorId) {}
+  // An open menu takes pointer and keyboard of the whole display until released
+  // (window: the menu's first level, a shown top-level).
+  virtual void GrabMenuInput(HWND window) {}
+  virtual void UngrabMenuInput() {}
   virtual TPoint CursorPos() = 0;
   virtual void SetCursorPos(TPoint screenPoint) = 0;
 

@@ -11,6 +11,8 @@
 #include "platform/win/WindowSystem.h"
 #include "platform/win/detail/ScrollBars.h"
 
+#include "platform/win/detail/MenuHooks.h"
+
 namespace qx {
 
 using namespace detail;
@@ -137,8 +139,10 @@ TDefault DefFrame(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam) {
         auto* p = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
         if (p) DeflateByFrame(w, p->rgrc[0]);
+        if (p) ReserveMenuBar(w, p->rgrc[0]);
       } else if (auto* r = reinterpret_cast<RECT*>(lParam)) {
         DeflateByFrame(w, *r);
+        ReserveMenuBar(w, *r);
       }
       return 0;
     case WM_NCHITTEST: return DefaultHitTest(w, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -147,6 +151,7 @@ TDefault DefFrame(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam) {
       HDC dc = GetWindowDC(window);
       if (dc) {
         DefaultFramePaint(w, dc);
+        if ((w = Wnd(window))) PaintMenuBar(w, dc);
         ReleaseDC(window, dc);
       }
       return 0;
@@ -343,7 +348,7 @@ TDefault DefWindowState(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   TWnd* w = Wnd(window);
   if (!w) return 0;
-  for (auto family : {DefFrame, DefNonClientMouse, DefPaint, DefText, DefMouse, DefKeyboard, DefWindowState}) {
+  for (auto family : {DefMenuBar, DefFrame, DefNonClientMouse, DefPaint, DefText, DefMouse, DefKeyboard, DefWindowState}) {
     if (TDefault answer = family(w, message, wParam, lParam)) return *answer;
   }
   return 0;

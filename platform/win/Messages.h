@@ -916,4 +916,26 @@ inline constexpr DWORD STATE_SYSTEM_OFFSCREEN = 0x00010000;
 // --- the classic class name of the popup-menu window
 inline constexpr const char16_t* kPopupMenuClassName = u"#32768";
 
+// --- menus: item flags of WM_MENUSELECT, the "menu closed" pair, the menu timers
+inline constexpr UINT MF_GRAYED = 0x0001;
+inline constexpr UINT MF_DISABLED = 0x0002;
+inline constexpr UINT MF_BITMAP = 0x0004;
+inline constexpr UINT MF_CHECKED = 0x0008;
+inline constexpr UINT MF_POPUP = 0x0010;
+inline constexpr UINT MF_MENUBARBREAK = 0x0020;
+inline constexpr UINT MF_MENUBREAK = 0x0040;
+inline constexpr UINT MF_HILITE = 0x0080;
+inline constexpr UINT MF_OWNERDRAW = 0x0100;
+inline constexpr UINT MF_SEPARATOR = 0x0800;
+inline constexpr UINT MF_DEFAULT = 0x1000;
+inline constexpr UINT MF_SYSMENU = 0x2000;
+inline constexpr UINT MF_MOUSESELECT = 0x8000;
+// WM_MENUSELECT with item 0 and these flags (LParam 0): the menu closed.
+inline constexpr UINT kMenuClosedFlags = 0xFFFF;
+// WM_MENUCHAR answers (high word).
+inline constexpr UINT MNC_IGNORE = 0;
+inline constexpr UINT MNC_CLOSE = 1;
+inline constexpr UINT MNC_EXECUTE = 2;
+inline constexpr UINT MNC_SELECT = 3;
+
 }  // namespace qx

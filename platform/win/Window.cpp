@@ -5,6 +5,8 @@
 #include "platform/win/WindowSystem.h"
 #include "platform/win/detail/ScrollBars.h"
 
+#include "platform/win/detail/MenuHooks.h"
+
 namespace qx {
 
 using namespace detail;
@@ -16,7 +18,7 @@ void RegisterSystemClasses() {
   if (ClassTable().Contains(kPopupMenuClassName)) return;
   WNDCLASS menu;
   menu.style = CS_DBLCLKS | CS_SAVEBITS | CS_DROPSHADOW;
-  menu.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); };
+  menu.lpfnWndProc = PopupMenuClassProc;
   menu.lpszClassName = kPopupMenuClassName;
   RegisterClass(menu);
 }

@@ -74,16 +74,20 @@ TEST_F(TMenusTest, RightClickPopsTheMenuUpAndAClickRunsTheItem) {
   menu->OnPopup = [&](TObject*) { ++popups; };
   form->Show();
   Pump();
+  TRect bounds;
+  // The menu is a modal loop: the steps run while it waits for input.
+  Headless().OnIdle([&] {
+    HWND window = ActivePopupMenuWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(GetClassName(window), kPopupMenuClassName);
+    GetWindowRect(window, &bounds);
+    // The second item lies below the first (frame 1, padding 2, items 20 high).
+    Headless().Click(bounds.Left + 20, bounds.Top + 1 + 2 + 20 + 10);
+  });
   ClickAt(panel, 50, 50, 2);
   EXPECT_EQ(popups, 1);
   EXPECT_EQ(menu->PopupComponent(), panel);
-  TCustomControl* window = ActivePopupMenuWindow();
-  ASSERT_TRUE(window);
-  EXPECT_EQ(GetClassName(window->Handle()), kPopupMenuClassName);
-  TPoint at = panel->ClientToScreen({50, 50});
-  EXPECT_EQ(window->BoundsRect().TopLeft(), at);
-  // The second item lies below the first.
-  ClickAt(window, 20, 2 + 20 + 10);
+  EXPECT_EQ(bounds.TopLeft(), panel->ClientToScreen({50, 50}));
   EXPECT_EQ(log, std::vector<String>{u"Second"});
   EXPECT_EQ(ActivePopupMenuWindow(), nullptr);
   delete form;
@@ -91,6 +95,7 @@ TEST_F(TMenusTest, RightClickPopsTheMenuUpAndAClickRunsTheItem) {
 
 TEST_F(TMenusTest, ThePopupServiceCanBeReplaced) {
   TPopupMenu menu(nullptr);
+  menu.Items()->Add(Item(nullptr, u"Only"));
   TPoint seen;
   TPopupMenuService old = SetPopupMenuService([&](TPopupMenu* m, int x, int y) {
     EXPECT_EQ(m, &menu);
@@ -98,11 +103,15 @@ TEST_F(TMenusTest, ThePopupServiceCanBeReplaced) {
   });
   menu.Popup(30, 40);
   EXPECT_EQ(seen, Point(30, 40));
-  EXPECT_EQ(ActivePopupMenuWindow(), nullptr);
   SetPopupMenuService(nullptr);
+  bool open = false;
+  Headless().OnIdle([&] {
+    open = ActivePopupMenuWindow() != nullptr;
+    EndMenu();
+  });
   menu.Popup(10, 10);
-  EXPECT_NE(ActivePopupMenuWindow(), nullptr);
-  ClosePopupMenuWindow();
+  EXPECT_TRUE(open);
+  EXPECT_EQ(ActivePopupMenuWindow(), nullptr);
   (void)old;
 }
 

@@ -36,6 +36,7 @@ class TMessageQueue {
   }
 
   void AddRawInput(TBackendEvent event) { FRawInput.push_back(std::move(event)); }
+  void AddRawInputFirst(TBackendEvent event) { FRawInput.push_front(std::move(event)); }
   bool HasRawInput() const { return !FRawInput.empty(); }
   // The oldest raw event; only when HasRawInput().
   TBackendEvent TakeRawInput();

@@ -115,6 +115,7 @@ void THeadlessScreen::DestroyNativeWindow(HWND window) {
   FZOrder.erase(std::remove(FZOrder.begin(), FZOrder.end(), window), FZOrder.end());
   if (FActive == window) FActive = nullptr;
   if (FGrab == window) FGrab = nullptr;
+  if (FMenuGrab == window) FMenuGrab = nullptr;
 }
 
 void THeadlessScreen::UpdateNativeWindow(const TNativeWindowDesc& desc) {

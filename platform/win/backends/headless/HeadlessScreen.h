@@ -62,6 +62,9 @@ class THeadlessScreen : public TBackend {
   HWND NativeActive() const { return FActive; }
   int NativeCursor() const { return FCursor; }
   bool PointerGrabbed() const { return FGrab != nullptr; }
+  // The window holding the menu grab of pointer and keyboard (nullptr: none) and how often one was taken.
+  HWND MenuInputGrab() const { return FMenuGrab; }
+  int MenuInputGrabCount() const { return FMenuGrabCount; }
   int PresentCount() const { return FPresentCount; }
   // When set, BeginSystemMoveSize answers true (a window manager takes the loop).
   void SetSystemMoveSize(bool value) { FSystemMoveSize = value; }
@@ -85,6 +88,11 @@ class THeadlessScreen : public TBackend {
   bool BeginSystemMoveSize(HWND window, int hitCode, TPoint screenPoint) override;
   void GrabPointer(HWND window) override { FGrab = window; }
   void UngrabPointer() override { FGrab = nullptr; }
+  void GrabMenuInput(HWND window) override {
+    FMenuGrab = window;
+    ++FMenuGrabCount;
+  }
+  void UngrabMenuInput() override { FMenuGrab = nullptr; }
   void SetNativeCursor(HWND window, int cursorId) override { FCursor = cursorId; }
   TPoint CursorPos() override { return FPointer; }
   void SetCursorPos(TPoint screenPoint) override { FPointer = screenPoint; }
@@ -113,6 +121,8 @@ class THeadlessScreen : public TBackend {
   std::vector<HWND> FZOrder;                 // topmost first
   HWND FActive = nullptr;
   HWND FGrab = nullptr;
+  HWND FMenuGrab = nullptr;
+  int FMenuGrabCount = 0;
   int FCursor = 0;
   int FPresentCount = 0;
   bool FSystemMoveSize = false;

@@ -246,6 +246,7 @@ void TX11Backend::DestroyNativeWindow(HWND window) {
   auto it = FWindows.find(window);
   if (it == FWindows.end()) return;
   if (FGrabbed == window) UngrabPointer();
+  if (FMenuGrab == window) UngrabMenuInput();
   if (FFocused == window) FFocused = nullptr;
   FExposed.erase(window);
   FByXid.erase(it->second->Xid());
@@ -493,6 +494,34 @@ void TX11Backend::UngrabPointer() {
   XUngrabPointer(FDisplay.Dpy(), CurrentTime);
   XFlush(FDisplay.Dpy());
   FGrabbed = nullptr;
+}
+
+// An open menu: every press on the display comes to us (a press on another
+// program closes the menu), and so do the keys, with our own windows getting
+// their events as usual.
+void TX11Backend::GrabMenuInput(HWND window) {
+  TX11Window* w = Find(window);
+  if (!w) return;
+  Display* dpy = FDisplay.Dpy();
+  XSync(dpy, False);  // the menu window must be viewable before it can grab
+  const int pointer = XGrabPointer(dpy, w->Xid(), True,
+                                   ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                                       LeaveWindowMask,
+                                   GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+  if (pointer == GrabSuccess) FGrabbed = window;
+  XGrabKeyboard(dpy, w->Xid(), True, GrabModeAsync, GrabModeAsync, CurrentTime);
+  FMenuGrab = window;
+  XFlush(dpy);
+}
+
+void TX11Backend::UngrabMenuInput() {
+  if (!FMenuGrab) return;
+  Display* dpy = FDisplay.Dpy();
+  XUngrabKeyboard(dpy, CurrentTime);
+  XUngrabPointer(dpy, CurrentTime);
+  XFlush(dpy);
+  FGrabbed = nullptr;
+  FMenuGrab = nullptr;
 }
 
 void TX11Backend::SetNativeCursor(HWND window, int cursorId) {

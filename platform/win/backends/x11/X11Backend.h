@@ -52,6 +52,8 @@ class TX11Backend : public TBackend {
 
   void GrabPointer(HWND window) override;
   void UngrabPointer() override;
+  void GrabMenuInput(HWND window) override;
+  void UngrabMenuInput() override;
   void SetNativeCursor(HWND window, int cursorId) override;
   TPoint CursorPos() override;
   void SetCursorPos(TPoint screenPoint) override;
@@ -118,6 +120,7 @@ class TX11Backend : public TBackend {
   bool FLeavePending = false;
   bool FPointerInside = false;
   HWND FGrabbed = nullptr;
+  HWND FMenuGrab = nullptr;      // the menu that holds pointer and keyboard
   std::map<HWND, TRect> FExposed;  // accumulated expose rectangles until the last of a series
 };
 
