@@ -9,9 +9,8 @@
 #include "platform/win/DropHandle.h"
 #include "platform/win/Gdi.h"
 #include "platform/win/WindowSystem.h"
-#include "platform/win/detail/ScrollBars.h"
-
 #include "platform/win/detail/MenuHooks.h"
+#include "platform/win/detail/ScrollBars.h"
 
 namespace qx {
 

@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "platform/win/WindowSystem.h"
-#include "platform/win/detail/ScrollBars.h"
-
 #include "platform/win/detail/MenuHooks.h"
+#include "platform/win/detail/ScrollBars.h"
 
 namespace qx {
 
