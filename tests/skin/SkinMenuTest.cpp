@@ -2,10 +2,12 @@
 // the composed picture of an open menu (highlight, check and radio marks,
 // sub-menu arrows, separator, disabled text), the layered window it goes to,
 // and the popup-list replacement telling the active form of each close once.
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/gfx/PngCodec.h"
 #include "platform/vcl/MenuEngine.h"
 #include "platform/win/HeadlessDriver.h"
 #include "popups/uQxPopupListEx.h"
@@ -332,6 +334,57 @@ TEST_F(SkinMenuTest, EveryCloseTellsTheActiveFormOnce) {
   TryUnHookPopupList();
   EXPECT_EQ(dynamic_cast<TPopupListEx*>(PopupList), nullptr);
   EXPECT_EQ(PopupListObj()->Count() > 0, true);  // the menu is still known
+}
+
+// An open menu with its submenu: the pictures pushed to the two menu windows,
+// side by side. QX_WRITE_GOLDEN=1 writes it instead.
+TEST_F(SkinMenuTest, GoldenOpenMenuWithSubmenu) {
+  TMenuItem* open = Add(Menu->Items(), u"&Open");
+  open->SetShortCut(ShortCut(u'O', TShiftState{ssCtrl}));
+  TMenuItem* recent = Add(Menu->Items(), u"&Recent");
+  Add(recent, u"a.txt");
+  TMenuItem* b = Add(recent, u"b.txt");
+  b->SetRadioItem(true);
+  b->SetChecked(true);
+  Add(recent, u"c.txt", false);
+  Add(Menu->Items(), u"-");
+  TMenuItem* save = Add(Menu->Items(), u"Save");
+  save->SetChecked(true);
+  save->SetDefault(true);
+  Add(Menu->Items(), u"Disabled", false);
+  Menu->SetOwnerDraw(true);
+  TQxSkinMenu skin(Form);
+  TBitmap32 actual;
+  PopupWith(60, 60, {[] { Headless().KeyPress(VK_DOWN); }, [] { Headless().KeyPress(VK_DOWN); },
+                     [] { Headless().KeyPress(VK_RIGHT); },
+                     [&] {
+                       std::vector<TBitmap32*> pictures;
+                       for (HWND h : PopupMenuWindows())
+                         if (TBitmap32* p = skin.MenuWnds().GetHBITMAP(h)) pictures.push_back(p);
+                       if (pictures.size() != 2) return;
+                       actual.SetSize(pictures[0]->Width() + 8 + pictures[1]->Width(),
+                                      std::max(pictures[0]->Height(), pictures[1]->Height()));
+                       actual.Clear(0);
+                       pictures[0]->DrawTo(actual, 0, 0);
+                       pictures[1]->DrawTo(actual, pictures[0]->Width() + 8, 0);
+                     }});
+  ASSERT_FALSE(actual.Empty()) << "the submenu did not open";
+  const char* tests = getenv("QX_TESTS_DIR");
+  ASSERT_NE(tests, nullptr);
+  const String golden = FromUtf8(std::string(tests) + "/skin/data/SkinMenu.png");
+  if (getenv("QX_WRITE_GOLDEN")) {
+    SavePngToFile(actual, golden);
+    return;
+  }
+  TBitmap32 expected;
+  LoadPngFromFile(golden, expected);
+  ASSERT_EQ(expected.Width(), actual.Width());
+  ASSERT_EQ(expected.Height(), actual.Height());
+  int differ = 0;
+  for (int y = 0; y < actual.Height(); ++y)
+    for (int x = 0; x < actual.Width(); ++x) differ += actual.Pixel(x, y) != expected.Pixel(x, y);
+  if (differ) SavePngToFile(actual, FromUtf8(testing::TempDir()) + u"actual-SkinMenu.png");
+  EXPECT_EQ(differ, 0) << "actual picture in " << testing::TempDir();
 }
 
 }  // namespace
