@@ -3,6 +3,7 @@
 #include "popups/uQxPopupsReg.h"
 
 #include "platform/vcl/TypInfo.h"
+#include "popups/uQxSkinMenu.h"
 #include "popups/uQxSkinMessageBox.h"
 
 namespace qx {
@@ -49,8 +50,38 @@ void RegisterMessageBoxClasses() {
            DonotShowAgainCaption);
 }
 
+void RegisterSkinMenuClasses() {
+  using M = TQxSkinMenu;
+  RegisterClass<M>(u"TQxSkinMenu", u"TComponent")
+      .Enum(u"About", kQxAboutInfoNames, &M::About, &M::SetAbout, aiQxSkinComponent)
+      .Stored(false)
+      .Persistent(u"Font", &M::Font, u"TQxSkinMenuFont")
+      .Persistent(u"HotFont", &M::HotFont, u"TQxSkinMenuHotFont")
+      .Color(u"LineColor", &M::LineColor, &M::SetLineColor, TColor(12895428))
+      .Str(u"Menu_bk", &M::Menu_bk, &M::SetMenu_bk, std::nullopt)
+      .Str(u"Menu_hilight", &M::Menu_hilight, &M::SetMenu_hilight, std::nullopt)
+      .Str(u"Menu_Check", &M::Menu_Check, &M::SetMenu_Check, std::nullopt)
+      .Str(u"Menu_Radio", &M::Menu_Radio, &M::SetMenu_Radio, std::nullopt)
+      .Str(u"Menu_SubArrow", &M::Menu_SubArrow, &M::SetMenu_SubArrow, std::nullopt)
+      .Int(u"BorderOffset", &M::BorderOffset, &M::SetBorderOffset, 6)
+      .Int(u"BorderWidth", &M::BorderWidth, &M::SetBorderWidth, 0)
+      .Int(u"GlyphBarWidth", &M::GlyphBarWidth, &M::SetGlyphBarWidth, 31);
+  RegisterClass<TQxSkinMenuFont>(u"TQxSkinMenuFont", u"TFont")
+      .Int(u"Height", &TFont::Height, &TFont::SetHeight, -12)
+      .Int(u"Size", &TFont::Size, &TFont::SetSize, 9)
+      .Stored(false);
+  RegisterClass<TQxSkinMenuHotFont>(u"TQxSkinMenuHotFont", u"TFont")
+      .Int(u"Height", &TFont::Height, &TFont::SetHeight, -12)
+      .Int(u"Size", &TFont::Size, &TFont::SetSize, 9)
+      .Stored(false)
+      .Color(u"Color", &TFont::Color, &TFont::SetColor, clWhite);
+}
+
 }  // namespace
 
-void RegisterPopupClasses() { AddClassRegistration(&RegisterMessageBoxClasses); }
+void RegisterPopupClasses() {
+  AddClassRegistration(&RegisterMessageBoxClasses);
+  AddClassRegistration(&RegisterSkinMenuClasses);
+}
 
 }  // namespace qx
