@@ -17,25 +17,13 @@
 #include "forms/uQxSkinRes.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/SettingsStore.h"
 
 namespace qx::detail {
 
 namespace {
 
 std::string ErrnoText(int error) { return std::strerror(error); }
-
-// A name beside path that does not exist yet: <path>.bad-YYYYMMDD-HHMMSS[-n].
-std::string BadFileName(const std::string& path) {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  ::localtime_r(&now, &tm);
-  char stamp[32];
-  std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &tm);
-  std::string name = path + ".bad-" + stamp;
-  struct stat st {};
-  for (int n = 2; ::lstat(name.c_str(), &st) == 0; ++n) name = path + ".bad-" + stamp + "-" + std::to_string(n);
-  return name;
-}
 
 std::string Directory(const std::string& path) {
   const size_t slash = path.rfind('/');

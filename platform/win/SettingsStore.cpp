@@ -123,8 +123,10 @@ void WriteAtomically(const std::string& path, const std::string& text) {
   }
 }
 
+}  // namespace
+
 // A name beside path that does not exist yet: <path>.bad-YYYYMMDD-HHMMSS[-n].
-std::string BadFileName(const std::string& path) {
+std::string detail::BadFileName(const std::string& path) {
   const std::time_t now = std::time(nullptr);
   std::tm tm{};
   ::localtime_r(&now, &tm);
@@ -135,8 +137,6 @@ std::string BadFileName(const std::string& path) {
   for (int n = 2; ::lstat(name.c_str(), &st) == 0; ++n) name = path + ".bad-" + stamp + "-" + std::to_string(n);
   return name;
 }
-
-}  // namespace
 
 void detail::SetSettingsFile(const std::string& utf8Path) {
   OverridePath() = utf8Path;
@@ -304,7 +304,7 @@ void TSettingsStore::Load() {
     FStamp = stamp;
   } catch (const ESettingsError& e) {
     // Keep the content: move the file aside before anything can overwrite it.
-    const std::string bad = BadFileName(FPath);
+    const std::string bad = detail::BadFileName(FPath);
     if (::rename(FPath.c_str(), bad.c_str()) != 0)
       throw ESettingsCorrupt("The settings file " + FPath + " is unreadable (" + e.what() +
                            ") and could not be kept aside: " + ErrnoText(errno));

@@ -77,6 +77,10 @@ void SetSettingsFile(const std::string& utf8Path);
 // Gives the writer's process id.
 bool IsSettingsTempName(std::string_view base, std::string_view name, long& pid);
 
+// A name beside path that does not exist yet, for a damaged file kept aside:
+// <path>.bad-YYYYMMDD-HHMMSS[-n]. Shared by the stores that set files aside.
+std::string BadFileName(const std::string& path);
+
 }  // namespace detail
 
 class TSettingsStore {
