@@ -264,34 +264,9 @@ Bytes IcoBmp(int w, int h, int bpp, const std::vector<uint32_t>& palette) {
   return b;
 }
 
-struct IcoEntry {
-  Bytes Body;
-  int W, H;
-  uint16_t PlanesOrX = 1, BitsOrY = 32;
-};
+using qx::test::IcoEntry;
 
-Bytes Ico(const std::vector<IcoEntry>& entries, uint16_t type = 1) {
-  using qx::test::PutU16;
-  using qx::test::PutU32;
-  Bytes b;
-  PutU16(b, 0);
-  PutU16(b, type);
-  PutU16(b, uint32_t(entries.size()));
-  uint32_t offset = 6 + 16 * uint32_t(entries.size());
-  for (const IcoEntry& e : entries) {
-    b.push_back(uint8_t(e.W));
-    b.push_back(uint8_t(e.H));
-    b.push_back(0);
-    b.push_back(0);
-    PutU16(b, e.PlanesOrX);
-    PutU16(b, e.BitsOrY);
-    PutU32(b, uint32_t(e.Body.size()));
-    PutU32(b, offset);
-    offset += uint32_t(e.Body.size());
-  }
-  for (const IcoEntry& e : entries) b.insert(b.end(), e.Body.begin(), e.Body.end());
-  return b;
-}
+Bytes Ico(const std::vector<IcoEntry>& entries, uint16_t type = 1) { return qx::test::WriteIco(entries, type); }
 
 void IcoSeeds() {
   const std::vector<uint32_t> mono = {0x000000, 0xFFFFFF};

@@ -10,6 +10,7 @@
 #include "platform/gfx/Exception.h"
 #include "platform/gfx/IcoCodec.h"
 #include "platform/gfx/PngCodec.h"
+#include "tests/gfx/TinyImages.h"
 
 using namespace qx;
 
@@ -82,33 +83,8 @@ Bytes BmpImage(int w, int h, int bpp, const std::vector<uint32_t>& palette, cons
   return b;
 }
 
-struct Entry {
-  Bytes Body;
-  int W = 0;
-  int H = 0;
-  uint16_t Planes = 1;    // cursor: hot spot x
-  uint16_t Bits = 32;     // cursor: hot spot y
-};
-
-Bytes IcoFile(const std::vector<Entry>& entries, uint16_t type = 1) {
-  Bytes b;
-  U16(b, 0);
-  U16(b, type);
-  U16(b, uint32_t(entries.size()));
-  uint32_t offset = 6 + 16 * uint32_t(entries.size());
-  for (const Entry& e : entries) {
-    b.push_back(uint8_t(e.W));
-    b.push_back(uint8_t(e.H));
-    b.push_back(0);
-    b.push_back(0);
-    U16(b, e.Planes);
-    U16(b, e.Bits);
-    U32(b, uint32_t(e.Body.size()));
-    U32(b, offset);
-    offset += uint32_t(e.Body.size());
-  }
-  for (const Entry& e : entries) b.insert(b.end(), e.Body.begin(), e.Body.end());
-  return b;
+Bytes IcoFile(const std::vector<qx::test::IcoEntry>& entries, uint16_t type = 1) {
+  return qx::test::WriteIco(entries, type);
 }
 
 TIcoFile Load(const Bytes& bytes) { return LoadIcoFromMemory(bytes.data(), bytes.size()); }
@@ -296,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Seventeen headers that declare 1024 x 1024 each: refused before anything is decoded.
         Damage{"TooManyPixels",
                [] {
-                 std::vector<Entry> entries;
+                 std::vector<qx::test::IcoEntry> entries;
                  for (int i = 0; i < 17; ++i) {
                    Bytes header = BmpImage(1, 1, 32, {}, {0}, {false}, false);
                    Put32(header, 4, 1024);

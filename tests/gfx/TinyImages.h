@@ -262,4 +262,35 @@ inline Bytes SampleRamp(int width, int height, int components) {
   return s;
 }
 
+// An icon or cursor file (type 1 or 2) around the given images, entries in order.
+// For a cursor, PlanesOrX and BitsOrY are the hot spot.
+struct IcoEntry {
+  Bytes Body;
+  int W = 0;
+  int H = 0;
+  uint16_t PlanesOrX = 1;
+  uint16_t BitsOrY = 32;
+};
+
+inline Bytes WriteIco(const std::vector<IcoEntry>& entries, uint16_t type = 1) {
+  Bytes b;
+  PutU16(b, 0);
+  PutU16(b, type);
+  PutU16(b, uint32_t(entries.size()));
+  uint32_t offset = 6 + 16 * uint32_t(entries.size());
+  for (const IcoEntry& e : entries) {
+    b.push_back(uint8_t(e.W));
+    b.push_back(uint8_t(e.H));
+    b.push_back(0);
+    b.push_back(0);
+    PutU16(b, e.PlanesOrX);
+    PutU16(b, e.BitsOrY);
+    PutU32(b, uint32_t(e.Body.size()));
+    PutU32(b, offset);
+    offset += uint32_t(e.Body.size());
+  }
+  for (const IcoEntry& e : entries) b.insert(b.end(), e.Body.begin(), e.Body.end());
+  return b;
+}
+
 }  // namespace qx::test
