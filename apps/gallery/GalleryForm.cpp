@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "GalleryArt.h"
+#include "GalleryDataPage.h"
 #include "GalleryMsgBox.h"
 #include "GalleryFormsPage.h"
 #include "controls/decoration/uQxSkinLabel.h"
@@ -109,6 +110,7 @@ TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
   AddPage(u"labels", u"Labels", &BuildLabelsColumn);
   AddPage(u"msgbox", u"Message boxes", &BuildMsgBoxColumn);
   AddPage(u"forms", u"Forms", &BuildFormsColumn);
+  AddPage(u"data", u"Data", &BuildDataColumn);
   ShowPage(u"buttons");
 }
 

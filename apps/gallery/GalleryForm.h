@@ -30,7 +30,7 @@ class TGalleryForm : public TForm {
  public:
   explicit TGalleryForm(TComponent* AOwner);
 
-  // "buttons", "tools", "toggles", "panels", "labels", "msgbox", "forms".
+  // "buttons", "tools", "toggles", "panels", "labels", "msgbox", "forms", "data".
   std::vector<String> PageNames() const;
   // Shows the page of that name; false for an unknown name.
   bool ShowPage(const String& Name);

@@ -209,3 +209,8 @@ class TButton : public TCustomControl {
 };
 
 }  // namespace qx
+
+// The multi-line and list controls live in their own headers; StdCtrls.h is
+// the one users include.
+#include "platform/vcl/StdCtrlsListBox.h"
+#include "platform/vcl/StdCtrlsMemo.h"

@@ -1,0 +1,8 @@
+// The Memo block of the "data" page.
+#include "GalleryDataPage.h"
+
+namespace qx::gallery {
+
+int AddMemoBlock(TComponent*, TWinControl*, int Y, int, TWinControl*&) { return Y; }
+
+}  // namespace qx::gallery

@@ -1,0 +1,8 @@
+// The Tabs block of the "data" page.
+#include "GalleryDataPage.h"
+
+namespace qx::gallery {
+
+int AddTabsBlock(TComponent*, TWinControl*, int Y, int, TWinControl*&) { return Y; }
+
+}  // namespace qx::gallery

@@ -1,0 +1,4 @@
+// TCustomListBox/TListBox: the list box control. Include StdCtrls.h.
+#pragma once
+
+#include "platform/vcl/StdCtrls.h"

@@ -1,0 +1,4 @@
+// TCustomMemo/TMemo: the multi-line edit control. Include StdCtrls.h.
+#pragma once
+
+#include "platform/vcl/StdCtrls.h"
