@@ -597,6 +597,8 @@ TEST_F(X11BackendTest, KeysGiveVirtualKeysAndText) {
       {XK_a, 0, 'A', "a"},        {XK_a, ShiftMask, 'A', "A"},   {XK_a, ControlMask, 'A', nullptr},
       {XK_Return, 0, VK_RETURN, nullptr}, {XK_BackSpace, 0, VK_BACK, nullptr}, {XK_Left, 0, VK_LEFT, nullptr},
       {XK_F5, 0, VK_F5, nullptr}, {XK_space, 0, VK_SPACE, " "},
+      // An Alt chord's character goes on (the window system makes it WM_SYSCHAR); Ctrl+Alt types nothing.
+      {XK_f, Mod1Mask, 'F', "f"}, {XK_f, Mod1Mask | ControlMask, 'F', nullptr},
   };
   for (const TCase& c : cases) {
     Events.clear();
