@@ -353,9 +353,11 @@ BOOL SetHeaderItem(HWND h, int index, const HDITEM* in) {
   if (NotifyHeaderParent(h, HDN_ITEMCHANGING, index, &proposed, 0)) return FALSE;
   s = HeaderState(h);  // the parent may have deleted sections or the window
   if (!s || !s->ValidIndex(index)) return FALSE;
-  ApplyItem(*s, index, *in);
+  // The parent may have adjusted the proposal (a width kept within limits).
+  proposed.mask = in->mask;
+  ApplyItem(*s, index, proposed);
   InvalidateRect(h, nullptr, TRUE);
-  HDITEM done = *in;
+  HDITEM done = proposed;
   NotifyHeaderParent(h, HDN_ITEMCHANGED, index, &done, 0);
   return TRUE;
 }
