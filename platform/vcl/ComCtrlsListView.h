@@ -51,7 +51,8 @@ class TListColumn : public TCollectionItem {
 
   const String& Caption() const { return FCaption; }
   void SetCaption(const String& value);
-  // The width in pixels, kept within MinWidth..MaxWidth (0: no limit); negative widths are refused.
+  // The width in pixels, kept within MinWidth..MaxWidth (0: no limit); -1 fits the
+  // column to its texts, -2 to its texts and caption; other negative widths are refused.
   int Width() const { return FWidth; }
   void SetWidth(int value);
   TAlignment Alignment() const { return FAlignment; }
@@ -280,6 +281,7 @@ class TCustomListView : public TCustomControl {
 
  protected:
   friend class TListItem;
+  friend class TListColumn;
   friend class TListItems;
   friend class TListColumns;
   friend class TListViewEditor;
@@ -352,6 +354,9 @@ class TCustomListView : public TCustomControl {
   void WMNotify(TMessage& message);
   void WMLVMessage(TMessage& message);
   int TotalColumnsWidth() const;
+  void NoteCaption(const String& caption);
+  // The width that shows the column's texts (and its caption).
+  int FitColumnWidth(int column, bool withCaption) const;
   int ListColumnWidth() const;
   void AutoSizeColumns();
   void StartEditTimer();

@@ -56,7 +56,13 @@ void TListColumn::SetCaption(const String& value) {
 }
 
 void TListColumn::SetWidth(int value) {
-  if (value < 0) throw EInvalidArgument(u"Invalid column width (" + IntToStr(value) + u")");
+  if (value < -2) throw EInvalidArgument(u"Invalid column width (" + IntToStr(value) + u")");
+  if (value < 0) {
+    // -1 fits the column to its items, -2 to its items and caption.
+    auto* columns = static_cast<TListColumns*>(Collection());
+    TCustomListView* view = columns ? columns->Owner() : nullptr;
+    value = view ? view->FitColumnWidth(Index(), value == -2) : FWidth;
+  }
   value = Clamped(value);
   if (value == FWidth) return;
   FWidth = value;
@@ -134,6 +140,7 @@ void TListItem::Assign(TPersistent* source) {
     FChecked = i->FChecked;
     FData = i->FData;
     FSubItems->Assign(i->FSubItems.get());
+    if (TCustomListView* lv = FVirtualView ? nullptr : ListView()) lv->NoteCaption(FCaption);
     Changed(ctText);
     return;
   }
@@ -165,6 +172,7 @@ void TListItem::Changed(TItemChange change) {
 void TListItem::SetCaption(const String& value) {
   if (value == FCaption) return;
   FCaption = value;
+  if (TCustomListView* lv = FVirtualView ? nullptr : ListView()) lv->NoteCaption(FCaption);
   Changed(ctText);
 }
 
@@ -336,8 +344,13 @@ TCustomListView::~TCustomListView() {
 void TCustomListView::Notification(TComponent* component, TOperation operation) {
   TCustomControl::Notification(component, operation);
   if (operation != opRemove) return;
-  if (component == FSmallImages) SetSmallImages(nullptr);
-  if (component == FLargeImages) SetLargeImages(nullptr);
+  // A list on its way out has let go of its links already; only the pointers are cleared.
+  if (component == FSmallImages || component == FLargeImages) {
+    if (component == FSmallImages) FSmallImages = nullptr;
+    if (component == FLargeImages) FLargeImages = nullptr;
+    FListColumnWidth = -1;
+    ItemsChanged();
+  }
   if (component == FEditor) {
     FEditor = nullptr;
     FEditIndex = -1;

@@ -174,7 +174,9 @@ void TCustomListView::KeyDown(WORD& key, TShiftState shift) {
     case VK_PRIOR: target = cur - page; break;
     case VK_NEXT: target = cur + page; break;
     case VK_SPACE:
-      if (cur >= 0) {
+      if (cur >= 0 && FCheckboxes && !shift.Contains(ssCtrl)) {
+        if (TListItem* item = ItemAt(cur)) item->SetChecked(!item->Checked());
+      } else if (cur >= 0) {
         if (FMultiSelect && shift.Contains(ssCtrl))
           ChangeState(cur, !IsSelectedIndex(cur), true);
         else if (!IsSelectedIndex(cur))
@@ -322,18 +324,7 @@ void TCustomListView::HeaderNotify(TMessage& m) {
       }
       return;
     case HDN_DIVIDERDBLCLICK:
-      if (valid) {
-        // Fits the column to its widest text.
-        TListColumn* c = FColumns->Items(col);
-        TFontDesc desc = FFont->Desc();
-        int w = TextWidth(desc, c->Caption()) + 12;
-        const int n = FOwnerData ? 0 : std::min(ItemCount(), 20000);
-        for (int i = 0; i < n; ++i) {
-          int extra = col == 0 ? 8 + (FSmallImages ? FSmallImages->Width() + 2 : 0) + (FCheckboxes ? 16 : 0) : 12;
-          w = std::max(w, TextWidth(desc, SubItemAt(i, col)) + extra);
-        }
-        c->SetWidth(w);
-      }
+      if (valid) FColumns->Items(col)->SetWidth(-2);  // fitted to its widest text
       return;
     default: return;
   }

@@ -52,6 +52,25 @@ int TCustomListView::ListColumnWidth() const {
   return FListColumnWidth;
 }
 
+void TCustomListView::NoteCaption(const String& caption) {
+  // The list's column width grows with a new caption (measuring them all again would make
+  // adding n items cost n squared); deletions leave it until the list is cleared.
+  if (FListColumnWidth < 0 || FOwnerData || ItemCount() > 20000) return;
+  int image = FSmallImages ? FSmallImages->Width() + 4 : 0;
+  int text = std::clamp(TextWidth(FFont->Desc(), caption), 80, 300);
+  FListColumnWidth = std::max(FListColumnWidth, image + text + 12);
+}
+
+int TCustomListView::FitColumnWidth(int column, bool withCaption) const {
+  if (column < 0 || column >= FColumns->Count()) return 0;
+  TFontDesc desc = FFont->Desc();
+  const int n = FOwnerData ? 0 : std::min(ItemCount(), 20000);
+  int w = withCaption || n == 0 ? TextWidth(desc, FColumns->Items(column)->Caption()) + 12 : 0;
+  const int extra = column == 0 ? 8 + (FSmallImages ? FSmallImages->Width() + 2 : 0) + (FCheckboxes ? 16 : 0) : 12;
+  for (int i = 0; i < n; ++i) w = std::max(w, TextWidth(desc, SubItemAt(i, column)) + extra);
+  return w;
+}
+
 TCustomListView::TGrid TCustomListView::Grid() const {
   TGrid g;
   g.Style = FViewStyle;
@@ -432,7 +451,7 @@ void TCustomListView::ColumnsChanged() {
 
 void TCustomListView::ItemsChanged() {
   if (IsDestroying() || !FItems) return;
-  FListColumnWidth = -1;
+  if (ItemCount() == 0) FListColumnWidth = -1;
   if (!HandleAllocated()) return;
   Invalidate();
   UpdateScrollInfo();

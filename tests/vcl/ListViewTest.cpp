@@ -486,13 +486,79 @@ TEST_F(TListViewTest, BadIndexesAreRefused) {
   Key(VK_DOWN);
   Key(VK_END);
   EXPECT_EQ(View->ItemFocused(), nullptr);
-  EXPECT_THROW(View->Columns()->Items(0)->SetWidth(-1), EInvalidArgument);
+  EXPECT_THROW(View->Columns()->Items(0)->SetWidth(-3), EInvalidArgument);
   int order[] = {0, 0, 1};
   EXPECT_FALSE(SendMessage(View->Handle(), LVM_SETCOLUMNORDERARRAY, 3, LPARAM(order)));
   EXPECT_EQ(View->ColumnOrder(), (std::vector<int>{0, 1, 2}));
   View->Columns()->Items(0)->SetMinWidth(40);
   View->Columns()->Items(0)->SetWidth(10);
   EXPECT_EQ(View->Columns()->Items(0)->Width(), 40);
+}
+
+TEST_F(TListViewTest, ColumnWidths) {
+  TListColumn* name = View->Columns()->Items(0);
+  TListColumn* type = View->Columns()->Items(2);
+  // -1 fits the texts, -2 the texts and the caption.
+  type->SetCaption(u"A very long column caption");
+  type->SetWidth(-1);
+  const int fitted = type->Width();
+  EXPECT_GT(fitted, 20);
+  type->SetWidth(-2);
+  EXPECT_GT(type->Width(), fitted);
+  EXPECT_EQ(type->Width(), TextWidth(View->Font()->Desc(), type->Caption()) + 12);
+  // Limits hold for every way in.
+  name->SetMaxWidth(120);
+  name->SetWidth(500);
+  EXPECT_EQ(name->Width(), 120);
+  name->SetMinWidth(130);
+  EXPECT_EQ(name->Width(), 130);
+  // An auto-sized column takes what the others leave of the view.
+  name->SetMinWidth(0);
+  name->SetMaxWidth(0);
+  type->SetWidth(80);
+  name->SetAutoSize(true);
+  EXPECT_EQ(name->Width(), View->ClientWidth() - 60 - 80);
+  RECT r;
+  SendMessage(View->HeaderHandle(), HDM_GETITEMRECT, 0, LPARAM(&r));
+  EXPECT_EQ(r.Right, name->Width());
+}
+
+TEST_F(TListViewTest, ImagesTakeTheirPlaceBeforeTheCaption) {
+  auto* small = new TImageList(Form);
+  auto* large = new TImageList(Form);
+  large->SetWidth(32);
+  large->SetHeight(32);
+  View->SetSmallImages(small);
+  View->SetLargeImages(large);
+  TRect bounds = View->ItemRect(0, drBounds), icon = View->ItemRect(0, drIcon), label = View->ItemRect(0, drLabel);
+  EXPECT_EQ(icon.Width(), 16);
+  EXPECT_GE(icon.Left, bounds.Left);
+  EXPECT_GE(label.Left, icon.Right);
+  EXPECT_EQ(label.Right, 100);
+  EXPECT_GE(View->RowHeight(), 18);
+  View->SetViewStyle(vsIcon);
+  icon = View->ItemRect(0, drIcon);
+  label = View->ItemRect(0, drLabel);
+  EXPECT_EQ(icon.Width(), 32);
+  EXPECT_LE(icon.Bottom, label.Top);
+  // A freed image list is let go.
+  delete small;
+  EXPECT_EQ(View->SmallImages(), nullptr);
+  Pump();
+}
+
+TEST_F(TListViewTest, CheckBoxesToggleByClickAndSpace) {
+  View->SetCheckboxes(true);
+  TListItem* item = View->Items()->Item(2);
+  TRect icon = View->ItemRect(2, drIcon);
+  Headless().AdvanceClock(1000);
+  ClickAt(View, icon.Left - 8, (icon.Top + icon.Bottom) / 2);
+  EXPECT_TRUE(item->Checked());
+  EXPECT_TRUE(item->Selected());
+  Key(VK_SPACE);
+  EXPECT_FALSE(item->Checked());
+  Key(VK_SPACE);
+  EXPECT_TRUE(item->Checked());
 }
 
 TEST_F(TListViewTest, ColumnsAndItemsRoundTrip) {
