@@ -195,6 +195,7 @@ TListItem* TCustomListView::GetItemAt(int x, int y) const {
   // Outside report view (and in report view without RowSelect) only the icon and label hit.
   if (!(FViewStyle == vsReport && FRowSelect)) {
     TRect r = ItemRect(index, drSelectBounds);
+    if (FCheckboxes && FViewStyle != vsIcon) r.Left -= 16;  // the check box belongs to the item
     if (!(x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom)) return nullptr;
   }
   return ItemAt(index);
