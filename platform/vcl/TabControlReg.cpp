@@ -50,7 +50,19 @@ void RegisterAll() {
   auto pageControl = RegisterClass<TPageControl>(u"TPageControl", u"TCustomTabControl");
   TabProperties(pageControl)
       .Component(u"ActivePage", u"TTabSheet", &TPageControl::ActivePage, &TPageControl::SetActivePage);
+  // The page control places its pages and orders them: their bounds and tab
+  // order are not stored.
   RegisterClass<TTabSheet>(u"TTabSheet", u"TWinControl")
+      .Int(u"Left", &TControl::Left, &TControl::SetLeft)
+      .Stored(false)
+      .Int(u"Top", &TControl::Top, &TControl::SetTop)
+      .Stored(false)
+      .Int(u"Width", &TControl::Width, &TControl::SetWidth)
+      .Stored(false)
+      .Int(u"Height", &TControl::Height, &TControl::SetHeight)
+      .Stored(false)
+      .Int(u"TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder, -1)
+      .Stored(false)
       .Enum(u"Align", kAlignNames, &TControl::Align, &TControl::SetAlign, alClient)
       .Str(u"Caption", &TControl::Caption, &TControl::SetCaption)
       .Bool(u"Highlighted", &TTabSheet::Highlighted, &TTabSheet::SetHighlighted, false)
