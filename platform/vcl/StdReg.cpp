@@ -325,6 +325,7 @@ void RegisterAll() {
   RegisterForms();
   RegisterMenusActions();
   RegisterDialogClasses();
+  RegisterTabControlClasses();
   RegisterListViewClasses();
   detail::RegisterDesignerProperties();
 }
