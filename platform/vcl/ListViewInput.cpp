@@ -448,7 +448,8 @@ void TCustomListView::WMLVMessage(TMessage& m) {
       else if (index >= 0 && index < FColumns->Count()) m.Result = FColumns->Items(index)->Width();
       return;
     case LVM_SETCOLUMNWIDTH:
-      if (index < 0 || index >= FColumns->Count() || LOWORD(WPARAM(m.LParam)) & 0x8000) return;
+      // -1 and -2 fit the column (to its texts, and its caption); other negative widths are refused.
+      if (index < 0 || index >= FColumns->Count() || int16_t(LOWORD(WPARAM(m.LParam))) < -2) return;
       FColumns->Items(index)->SetWidth(int(int16_t(LOWORD(WPARAM(m.LParam)))));
       m.Result = TRUE;
       return;

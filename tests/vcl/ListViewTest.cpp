@@ -107,6 +107,14 @@ TEST_F(TListViewTest, ReportRowsStartBelowTheHeader) {
   EXPECT_EQ(sub.Left, 160);
   EXPECT_EQ(sub.Right, 240);
   EXPECT_EQ(sub.Top, first.Top + View->RowHeight());
+  // Without column headers the rows start at the top.
+  View->SetShowColumnHeaders(false);
+  EXPECT_EQ(View->HeaderHandle(), nullptr);
+  EXPECT_FALSE(IsWindow(header));
+  EXPECT_EQ(View->ItemRect(0, drBounds).Top, 0);
+  View->SetShowColumnHeaders(true);
+  EXPECT_TRUE(IsWindow(View->HeaderHandle()));
+  EXPECT_EQ(View->ItemRect(0, drBounds).Top, first.Top);
 }
 
 TEST_F(TListViewTest, ATakenOverHeaderAnswersItsOwnLayout) {
@@ -234,6 +242,15 @@ TEST_F(TListViewTest, ListAndIconLayouts) {
   TRect a = View->ItemRect(0, drBounds), b = View->ItemRect(1, drBounds);
   EXPECT_EQ(b.Left, a.Left);  // columns fill top to bottom
   EXPECT_EQ(b.Top, a.Bottom);
+  // A line right scrolls one column, as the skin's bars ask for it.
+  View->SetWidth(200);
+  Pump();
+  a = View->ItemRect(0, drBounds);
+  SendMessage(View->Handle(), WM_HSCROLL, SB_LINERIGHT, 0);
+  EXPECT_EQ(View->ItemRect(0, drBounds).Left, a.Left - a.Width());
+  EXPECT_EQ(Info(SB_HORZ).nPos, 1);
+  SendMessage(View->Handle(), WM_HSCROLL, SB_LINELEFT, 0);
+  EXPECT_EQ(View->ItemRect(0, drBounds).Left, a.Left);
   View->SetViewStyle(vsIcon);
   Pump();
   a = View->ItemRect(0, drBounds);
