@@ -3,6 +3,9 @@
 // lists, streaming, bad indexes, and handlers that free the view or its form.
 #include "VclTestSupport.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ObjectText.h"
 
@@ -596,6 +599,31 @@ TEST_F(TListViewTest, ColumnsAndItemsRoundTrip) {
   EXPECT_EQ(back->Items()->Count(), 30);
   EXPECT_EQ(back->Items()->Item(7)->SubItems()->Strings(0), u"70 KB");
   EXPECT_EQ(back->Items()->Item(0)->ImageIndex(), 2);
+}
+
+TEST_F(TListViewTest, TheSampleFormStreamsBackUnchangedAndShowsEveryRow) {
+  const char* tests = std::getenv("QX_TESTS_DIR");
+  const std::string dir = tests && *tests ? std::string(tests) + "/../apps/forms/" : std::string("apps/forms/");
+  std::ifstream in(dir + "ListView.txt", std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  std::string text = buffer.str();
+  ASSERT_FALSE(text.empty());
+  // The file names its own form class; read it into a TForm.
+  const size_t colon = text.find(':');
+  text.replace(colon + 1, text.find('\n') - colon - 1, " TForm");
+  auto form = std::make_unique<TForm>(nullptr);
+  ObjectTextToComponent(FromUtf8(text), form.get());
+  EXPECT_EQ(ToUtf8(ComponentToObjectText(form.get())), text);
+  auto* files = dynamic_cast<TListView*>(form->FindComponent(u"Files"));
+  ASSERT_TRUE(files);
+  form->Show();
+  Pump();
+  EXPECT_EQ(SendMessage(files->HeaderHandle(), HDM_GETITEMCOUNT, 0, 0), 4);
+  const int last = files->Items()->Count() - 1;
+  EXPECT_GT(last, 3);
+  EXPECT_LE(files->ItemRect(last, drBounds).Bottom, files->ClientHeight());
+  EXPECT_LE(files->ItemRect(0, drBounds).Right, files->ClientWidth());  // no horizontal scrolling needed
 }
 
 TEST_F(TListViewTest, HandlersThatFreeTheViewOrTheFormAreSurvived) {
