@@ -22,6 +22,9 @@ class TCustomListView;
 class TListItem;
 class TListItems;
 
+// The most items an OwnerData list holds.
+inline constexpr int kMaxListViewItems = 100000000;
+
 enum TViewStyle : uint8_t { vsIcon, vsSmallIcon, vsList, vsReport };
 enum TDisplayCode : uint8_t { drBounds, drIcon, drLabel, drSelectBounds };
 enum TItemChange : uint8_t { ctText, ctImage, ctState };
@@ -160,7 +163,8 @@ class TListItems : public TCollection {
   TListItem* Add() { return static_cast<TListItem*>(TCollection::Add()); }
   TListItem* Insert(int index) { return static_cast<TListItem*>(TCollection::Insert(index)); }
   TListItem* AddItem(TListItem* item, int index = -1);
-  // The items; in OwnerData mode the count set by SetCount and an item filled by OnData.
+  // The items; in OwnerData mode the count set by SetCount (0..kMaxListViewItems,
+  // EInvalidArgument beyond) and an item filled by OnData.
   int Count() const;
   void SetCount(int value);
   // Raises EListError "List index out of bounds (N)" for a bad index.
@@ -327,8 +331,10 @@ class TCustomListView : public TCustomControl {
       if (Style == vsList) return std::max(1, ViewW / CellW);
       return std::max(0, ViewH / CellH);
     }
-    int Columns() const { return Count == 0 ? 0 : (Count + Lines - 1) / Lines; }  // list
-    int RowsOfCells() const { return Count == 0 ? 0 : (Count + Lines - 1) / Lines; }  // icons
+    int Columns() const { return Count == 0 ? 0 : int((int64_t(Count) + Lines - 1) / Lines); }  // list
+    int RowsOfCells() const { return Count == 0 ? 0 : int((int64_t(Count) + Lines - 1) / Lines); }  // icons
+    // The icon views' content height, kept within the window system's coordinate range.
+    int ContentHeight() const { return detail::ClampControlSize(int64_t(RowsOfCells()) * CellH); }
   };
   TGrid Grid() const;
   int ItemCount() const;

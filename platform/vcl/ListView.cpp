@@ -268,7 +268,7 @@ int TListItems::Count() const {
 
 void TListItems::SetCount(int value) {
   if (!FOwner || !FOwner->FOwnerData) return;
-  value = std::max(0, value);
+  if (value < 0 || value > kMaxListViewItems) throw EInvalidArgument(u"Invalid item count (" + IntToStr(value) + u")");
   if (value == FOwner->FOwnerCount) return;
   FOwner->FOwnerCount = value;
   auto& sel = FOwner->FOwnerSelected;

@@ -430,7 +430,8 @@ void TCustomListView::WMLVMessage(TMessage& m) {
       return;
     }
     case LVM_SETITEMCOUNT:
-      if (FOwnerData) FItems->SetCount(std::max(0, index));
+      if (index < 0 || index > kMaxListViewItems) return;
+      if (FOwnerData) FItems->SetCount(index);
       m.Result = TRUE;
       return;
     case LVM_DELETEITEM:
@@ -460,9 +461,12 @@ void TCustomListView::WMLVMessage(TMessage& m) {
       TPoint o = ViewOrigin();
       int w = 0, h = 0;
       switch (FViewStyle) {
-        case vsReport: w = TotalColumnsWidth(); h = g.Count * g.CellH; break;
-        case vsList: w = g.Columns() * g.CellW; h = std::min(g.Count, g.Lines) * g.CellH; break;
-        default: w = std::min(g.Count, g.Lines) * g.CellW; h = g.RowsOfCells() * g.CellH; break;
+        case vsReport: w = TotalColumnsWidth(); h = detail::ClampControlSize(int64_t(g.Count) * g.CellH); break;
+        case vsList:
+          w = detail::ClampControlSize(int64_t(g.Columns()) * g.CellW);
+          h = std::min(g.Count, g.Lines) * g.CellH;
+          break;
+        default: w = std::min(g.Count, g.Lines) * g.CellW; h = g.ContentHeight(); break;
       }
       *r = Rect(-o.X, g.Top - o.Y, -o.X + w, g.Top - o.Y + h);
       m.Result = TRUE;

@@ -22,6 +22,9 @@ namespace {
 
 int TextHeightOf(TFont* font) { return GetFontMetrics(font->Desc()).Height; }
 
+// Coordinates of items far from the view are kept within the window system's range.
+int Coord(int64_t v) { return detail::ClampControlCoord(v); }
+
 }  // namespace
 
 int TCustomListView::RowHeight() const {
@@ -32,9 +35,9 @@ int TCustomListView::RowHeight() const {
 }
 
 int TCustomListView::TotalColumnsWidth() const {
-  int w = 0;
+  int64_t w = 0;
   for (int i = 0, n = FColumns->Count(); i < n; ++i) w += FColumns->Items(i)->Width();
-  return w;
+  return detail::ClampControlSize(w);
 }
 
 int TCustomListView::ListColumnWidth() const {
@@ -111,13 +114,14 @@ TRect TCustomListView::ItemRect(int index, TDisplayCode code) const {
   const TGrid g = Grid();
   TRect cell;
   switch (FViewStyle) {
-    case vsReport: cell = Bounds(-FPosX, g.Top + (index - FPosY) * g.CellH, g.CellW, g.CellH); break;
+    case vsReport: cell = Bounds(-FPosX, Coord(g.Top + int64_t(index - FPosY) * g.CellH), g.CellW, g.CellH); break;
     case vsList:
-      cell = Bounds((index / g.Lines - FPosX) * g.CellW, g.Top + (index % g.Lines) * g.CellH, g.CellW, g.CellH);
+      cell = Bounds(Coord(int64_t(index / g.Lines - FPosX) * g.CellW), g.Top + (index % g.Lines) * g.CellH, g.CellW,
+                    g.CellH);
       break;
     default:
-      cell = Bounds((index % g.Lines) * g.CellW - FPosX, g.Top + (index / g.Lines) * g.CellH - FPosY, g.CellW,
-                    g.CellH);
+      cell = Bounds((index % g.Lines) * g.CellW - FPosX, Coord(g.Top + int64_t(index / g.Lines) * g.CellH - FPosY),
+                    g.CellW, g.CellH);
       break;
   }
   if (code == drBounds) return cell;
@@ -176,13 +180,13 @@ int TCustomListView::IndexAt(int x, int y) const {
     case vsList: {
       int row = (y - g.Top) / g.CellH;
       if (row >= g.Lines) return -1;
-      index = (x / g.CellW + FPosX) * g.Lines + row;
+      index = int(std::min<int64_t>(INT32_MAX, (int64_t(x / g.CellW) + FPosX) * g.Lines + row));
       break;
     }
     default: {
       int col = (x + FPosX) / g.CellW;
       if (col >= g.Lines) return -1;
-      index = ((y - g.Top + FPosY) / g.CellH) * g.Lines + col;
+      index = int(std::min<int64_t>(INT32_MAX, ((int64_t(y) - g.Top + FPosY) / g.CellH) * g.Lines + col));
       break;
     }
   }
@@ -206,8 +210,8 @@ TListItem* TCustomListView::TopItem() const {
   int index = 0;
   switch (FViewStyle) {
     case vsReport: index = FPosY; break;
-    case vsList: index = FPosX * g.Lines; break;
-    default: index = (FPosY / g.CellH) * g.Lines; break;
+    case vsList: index = int(std::min<int64_t>(INT32_MAX, int64_t(FPosX) * g.Lines)); break;
+    default: index = int(std::min<int64_t>(INT32_MAX, int64_t(FPosY / g.CellH) * g.Lines)); break;
   }
   return ItemAt(index);
 }
@@ -216,8 +220,8 @@ int TCustomListView::VisibleRowCount() const {
   const TGrid g = Grid();
   switch (FViewStyle) {
     case vsReport: return g.PageLines();
-    case vsList: return std::max(1, g.ViewW / g.CellW) * g.Lines;
-    default: return g.Lines * std::max(1, g.ViewH / g.CellH);
+    case vsList: return int(std::min<int64_t>(INT32_MAX, int64_t(std::max(1, g.ViewW / g.CellW)) * g.Lines));
+    default: return int(std::min<int64_t>(INT32_MAX, int64_t(g.Lines) * std::max(1, g.ViewH / g.CellH)));
   }
 }
 
@@ -238,7 +242,7 @@ void TCustomListView::ScrollTo(int posX, int posY) {
       maxY = std::max(0, g.Count - g.PageLines());
       break;
     case vsList: maxX = std::max(0, g.Columns() - g.PageLines()); break;
-    default: maxY = std::max(0, g.RowsOfCells() * g.CellH - g.ViewH); break;
+    default: maxY = std::max(0, g.ContentHeight() - g.ViewH); break;
   }
   posX = std::clamp(posX, 0, maxX);
   posY = std::clamp(posY, 0, maxY);
@@ -254,15 +258,17 @@ void TCustomListView::ScrollTo(int posX, int posY) {
 
 void TCustomListView::Scroll(int dx, int dy) {
   const TGrid g = Grid();
-  auto whole = [](int pixels, int unit) {
+  // In 64 bits: any pixel distance is taken, and the result is kept within the int range.
+  auto whole = [](int64_t pixels, int unit) -> int64_t {
     if (unit <= 0) return 0;
-    int n = (std::abs(pixels) + unit / 2) / unit;
+    int64_t n = (std::abs(pixels) + unit / 2) / unit;
     return pixels < 0 ? -n : n;
   };
+  auto to = [](int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
   switch (FViewStyle) {
-    case vsReport: ScrollTo(FPosX + dx, FPosY + whole(dy, g.CellH)); break;
-    case vsList: ScrollTo(FPosX + whole(dx, g.CellW), FPosY); break;
-    default: ScrollTo(FPosX + dx, FPosY + dy); break;
+    case vsReport: ScrollTo(to(int64_t(FPosX) + dx), to(FPosY + whole(dy, g.CellH))); break;
+    case vsList: ScrollTo(to(FPosX + whole(dx, g.CellW)), FPosY); break;
+    default: ScrollTo(to(int64_t(FPosX) + dx), to(int64_t(FPosY) + dy)); break;
   }
 }
 
@@ -283,7 +289,7 @@ void TCustomListView::MakeIndexVisible(int index, bool partialOK) {
       break;
     }
     default: {
-      int top = (index / g.Lines) * g.CellH;
+      int top = Coord(int64_t(index / g.Lines) * g.CellH);
       if (top < FPosY) ScrollTo(FPosX, top);
       else if (top + g.CellH > FPosY + g.ViewH)
         ScrollTo(FPosX, partialOK && top < FPosY + g.ViewH ? FPosY : top + g.CellH - g.ViewH);
@@ -317,7 +323,7 @@ void TCustomListView::UpdateScrollInfo() {
         h.nPos = FPosX;
         break;
       default:
-        v.nMax = std::max(0, g.RowsOfCells() * g.CellH - 1);
+        v.nMax = std::max(0, g.ContentHeight() - 1);
         v.nPage = UINT(g.Count > 0 ? g.ViewH : 0);
         v.nPos = FPosY;
         break;

@@ -34,25 +34,25 @@ void TCustomListView::Paint() {
   SelectObject(dc, FFont->Handle());
   SetBkMode(dc, TRANSPARENT);
   // The range of indexes that can show.
-  int first = 0, last = -1;
+  int64_t first = 0, last = -1;
   switch (FViewStyle) {
     case vsReport:
       first = FPosY;
-      last = FPosY + (g.ViewH + g.CellH - 1) / g.CellH;
+      last = int64_t(FPosY) + (g.ViewH + g.CellH - 1) / g.CellH;
       break;
     case vsList:
-      first = FPosX * g.Lines;
-      last = (FPosX + g.ViewW / g.CellW + 1) * g.Lines + g.Lines - 1;
+      first = int64_t(FPosX) * g.Lines;
+      last = (int64_t(FPosX) + g.ViewW / g.CellW + 1) * g.Lines + g.Lines - 1;
       break;
     default:
-      first = (FPosY / g.CellH) * g.Lines;
-      last = ((FPosY + g.ViewH) / g.CellH + 1) * g.Lines + g.Lines - 1;
+      first = int64_t(FPosY / g.CellH) * g.Lines;
+      last = ((int64_t(FPosY) + g.ViewH) / g.CellH + 1) * g.Lines + g.Lines - 1;
       break;
   }
-  last = std::min(last, g.Count - 1);
+  last = std::min<int64_t>(last, g.Count - 1);
   const bool focused = Focused();
   const int focus = FocusIndex();
-  for (int i = std::max(0, first); i <= last; ++i) {
+  for (int i = int(std::max<int64_t>(0, first)); i <= last; ++i) {
     TCustomDrawState state;
     if (IsSelectedIndex(i)) state += cdsSelected;
     if (i == focus && focused) state += cdsFocused;

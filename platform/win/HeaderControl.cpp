@@ -23,6 +23,10 @@ namespace {
 inline constexpr const char16_t* kStateProp = u"QxHeaderState";
 inline constexpr int kDividerSlop = 4;  // pixels either side of a divider that grab it
 inline constexpr int kTextMargin = 6;   // text inset inside a section
+inline constexpr int kMaxWidth = 1 << 28; // widths and positions stay within the coordinate range
+
+// Positions add up in 64 bits and stay within the range.
+int Sum(int a, int b) { return int(std::min<int64_t>(int64_t(a) + b, kMaxWidth)); }
 
 }  // namespace
 
@@ -38,8 +42,8 @@ RECT THeaderState::ItemRect(int index, int height) const {
   int x = 0;
   for (int idx : Order) {
     int w = Items[size_t(idx)].Width;
-    if (idx == index) return RECT{x, 0, x + w, height};
-    x += w;
+    if (idx == index) return RECT{x, 0, Sum(x, w), height};
+    x = Sum(x, w);
   }
   return RECT{};
 }
@@ -53,11 +57,11 @@ int THeaderState::HitTest(POINT pt, int height, UINT& flags) const {
   // section wins, so a section dragged to width 0 can be opened again.
   int x = 0, best = -1, bestDist = kDividerSlop + 1;
   for (int idx : Order) {
-    x += Items[size_t(idx)].Width;
-    int d = std::abs(pt.X - x);
+    x = Sum(x, Items[size_t(idx)].Width);
+    int64_t d = std::abs(int64_t(pt.X) - x);
     if (d <= bestDist && d <= kDividerSlop) {
       best = idx;
-      bestDist = d;
+      bestDist = int(d);
     }
   }
   if (flags) {
@@ -71,11 +75,11 @@ int THeaderState::HitTest(POINT pt, int height, UINT& flags) const {
   x = 0;
   for (int idx : Order) {
     int w = Items[size_t(idx)].Width;
-    if (pt.X >= x && pt.X < x + w) {
+    if (pt.X >= x && pt.X < Sum(x, w)) {
       flags = HHT_ONHEADER;
       return idx;
     }
-    x += w;
+    x = Sum(x, w);
   }
   flags = pt.X >= x ? (HHT_NOWHERE | HHT_TORIGHT) : HHT_NOWHERE;
   return -1;
@@ -85,8 +89,8 @@ int THeaderState::DropPosition(int xPos) const {
   int x = 0;
   for (int p = 0; p < int(Order.size()); ++p) {
     int w = Items[size_t(Order[size_t(p)])].Width;
-    if (xPos < x + w / 2) return p;
-    x += w;
+    if (xPos < Sum(x, w / 2)) return p;
+    x = Sum(x, w);
   }
   return std::max(0, int(Order.size()) - 1);
 }
@@ -139,7 +143,7 @@ void MoveToPosition(THeaderState& s, int index, int position) {
 
 void ApplyItem(THeaderState& s, int index, const HDITEM& in) {
   THeaderItem& it = s.Items[size_t(index)];
-  if (in.mask & HDI_WIDTH) it.Width = std::max(0, in.cxy);
+  if (in.mask & HDI_WIDTH) it.Width = std::clamp(in.cxy, 0, kMaxWidth);
   if (in.mask & HDI_FORMAT) it.Format = in.fmt;
   if (in.mask & HDI_LPARAM) it.Param = in.lParam;
   if (in.mask & HDI_IMAGE) it.Image = in.iImage;
@@ -228,8 +232,8 @@ void Paint(HWND h, HDC dc) {
   int x = 0;
   for (int idx : s->Order) {
     const THeaderItem& it = s->Items[size_t(idx)];
-    RECT r{x, 0, x + it.Width, client.Bottom};
-    x += it.Width;
+    RECT r{x, 0, Sum(x, it.Width), client.Bottom};
+    x = Sum(x, it.Width);
     if (it.Width <= 0) continue;
     unsigned state = wstNormal;
     bool pressed = s->Active == idx && s->PressedIn &&
@@ -260,8 +264,8 @@ void Paint(HWND h, HDC dc) {
   // Where a dragged section would land.
   if (s->Mode == THeaderMode::Dragging && s->ValidIndex(s->Active)) {
     int pos = s->DropPosition(s->DragX), mx = 0;
-    for (int p = 0; p < pos; ++p) mx += s->Items[size_t(s->Order[size_t(p)])].Width;
-    if (pos > s->PositionOf(s->Active)) mx += s->Items[size_t(s->Order[size_t(pos)])].Width;
+    for (int p = 0; p < pos; ++p) mx = Sum(mx, s->Items[size_t(s->Order[size_t(p)])].Width);
+    if (pos > s->PositionOf(s->Active)) mx = Sum(mx, s->Items[size_t(s->Order[size_t(pos)])].Width);
     RECT mark{mx - 1, 0, mx + 1, client.Bottom};
     FillRect(dc, &mark, GetSysColorBrush(COLOR_HIGHLIGHT));
   }

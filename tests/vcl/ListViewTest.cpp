@@ -488,6 +488,23 @@ TEST_F(TListViewTest, OwnerDataAsksOnlyForTheItemsThatShow) {
   View->Items()->SetCount(10);
   EXPECT_EQ(View->SelCount(), 0);
   EXPECT_EQ(View->Items()->Count(), 10);
+  // The largest list in every style: positions far from the view stay in range.
+  EXPECT_THROW(View->Items()->SetCount(kMaxListViewItems + 1), EInvalidArgument);
+  EXPECT_THROW(View->Items()->SetCount(-1), EInvalidArgument);
+  View->Items()->SetCount(kMaxListViewItems);
+  for (TViewStyle style : {vsReport, vsList, vsSmallIcon, vsIcon}) {
+    SCOPED_TRACE(int(style));
+    View->SetViewStyle(style);
+    View->Scroll(INT32_MAX, INT32_MAX);
+    Pump();
+    TRect far = View->ItemRect(0, drBounds);
+    EXPECT_GE(far.Top, -kMaxControlCoord);
+    EXPECT_GE(far.Left, -kMaxControlCoord);
+    View->Scroll(INT32_MIN, INT32_MIN);
+    EXPECT_EQ(View->TopItem()->Index(), 0);
+    far = View->ItemRect(kMaxListViewItems - 1, drBounds);
+    EXPECT_LE(far.Bottom, kMaxControlCoord + View->RowHeight() * 8);
+  }
   // Nothing of an OwnerData list is streamed.
   EXPECT_EQ(ComponentToObjectText(Form).find(u"Row "), String::npos);
 }

@@ -155,6 +155,14 @@ TEST_F(THeaderTest, BadIndexesAndOrdersAreRefused) {
   EXPECT_EQ(SendMessage(Header, HDM_ORDERTOINDEX, 3, 0), -1);
   // An index past the end appends.
   EXPECT_EQ(Insert(99, u"d", 10), 3);
+  // Huge widths add up without overflowing.
+  for (int i = 0; i < 10; ++i) Insert(0, u"w", INT32_MAX);
+  HDHITTESTINFO info;
+  info.pt = POINT{50, 5};
+  EXPECT_EQ(SendMessage(Header, HDM_HITTEST, 0, LPARAM(&info)), Order()[0]);
+  EXPECT_TRUE(SendMessage(Header, HDM_GETITEMRECT, 3, LPARAM(&r)));
+  EXPECT_GE(r.Right, r.Left);
+  UpdateWindow(Header);
 }
 
 TEST_F(THeaderTest, LayoutTakesTheHeightOffTheTop) {
