@@ -602,7 +602,10 @@ TEST_F(TListViewTest, ColumnsAndItemsRoundTrip) {
   View->SetRowSelect(true);
   View->SetGridLines(true);
   View->Items()->Item(0)->SetImageIndex(2);
+  ASSERT_TRUE(View->EditItem(0));  // the editor is the view's own, never written
+  View->EndEdit(false);
   String text = ComponentToObjectText(Form);
+  EXPECT_EQ(text.find(u"Editor"), String::npos);
   EXPECT_NE(text.find(u"Columns = <"), String::npos);
   EXPECT_NE(text.find(u"Caption = 'Item 29'"), String::npos);
   auto owned = std::make_unique<TForm>(nullptr);
