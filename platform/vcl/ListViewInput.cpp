@@ -363,6 +363,7 @@ void TCustomListView::WMLVMessage(TMessage& m) {
       } else {
         int x = bounds.Left;
         for (int c : FColumnOrder) {
+          if (c >= FColumns->Count()) continue;  // columns removed inside an update bracket
           int w = FColumns->Items(c)->Width();
           if (c == sub) {
             *r = Rect(x, bounds.Top, x + w, bounds.Bottom);

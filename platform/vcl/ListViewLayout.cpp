@@ -84,7 +84,8 @@ TCustomListView::TGrid TCustomListView::Grid() const {
   g.ViewH = std::max(0, client.Height() - g.Top);
   switch (FViewStyle) {
     case vsReport:
-      g.CellW = std::max(1, TotalColumnsWidth());
+      // Without columns a row is as wide as the view.
+      g.CellW = FColumns->Count() > 0 ? std::max(1, TotalColumnsWidth()) : std::max(1, g.ViewW);
       g.CellH = RowHeight();
       g.Lines = 1;
       break;
@@ -147,6 +148,7 @@ TRect TCustomListView::ItemRect(int index, TDisplayCode code) const {
       // Column 0's right edge wherever it is in the display order.
       int cx = cell.Left;
       for (int c : FColumnOrder) {
+        if (c >= FColumns->Count()) continue;  // columns removed inside an update bracket
         cx += FColumns->Items(c)->Width();
         if (c == 0) break;
       }

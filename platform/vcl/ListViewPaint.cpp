@@ -65,6 +65,7 @@ void TCustomListView::Paint() {
     HBRUSH line = GetSysColorBrush(COLOR_BTNFACE);
     int x = -FPosX;
     for (int c : FColumnOrder) {
+      if (c >= FColumns->Count()) continue;  // columns removed inside an update bracket
       x += FColumns->Items(c)->Width();
       RECT r{x - 1, g.Top, x, client.Bottom};
       FillRect(dc, &r, line);
@@ -145,6 +146,7 @@ void TCustomListView::DrawItem(int index, const TRect& bounds, TCustomDrawState 
     SetTextColor(dc, ColorRefOf(rowColors ? selText : textColor));
     int x = bounds.Left;
     for (int c : FColumnOrder) {
+      if (c >= FColumns->Count()) continue;  // columns removed inside an update bracket
       TListColumn* col = FColumns->Items(c);
       TRect cell = Rect(x, bounds.Top, x + col->Width(), bounds.Bottom);
       x = cell.Right;

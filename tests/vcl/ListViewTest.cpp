@@ -598,6 +598,22 @@ TEST_F(TListViewTest, CheckBoxesToggleByClickAndSpace) {
   EXPECT_TRUE(item->Checked());
 }
 
+TEST_F(TListViewTest, ColumnsRemovedInsideAnUpdateBracketAndNoColumnsAtAll) {
+  {
+    TUpdateScope update(View->Columns());
+    View->Columns()->Delete(2);
+    View->Columns()->Delete(1);
+    View->Invalidate();
+    Pump();  // painted with the old order still in place
+  }
+  EXPECT_EQ(View->ColumnOrder(), (std::vector<int>{0}));
+  View->Columns()->Clear();
+  Pump();
+  EXPECT_EQ(View->ItemRect(0, drBounds).Width(), View->ClientWidth());
+  ClickItem(1);
+  EXPECT_EQ(View->ItemIndex(), 1);
+}
+
 TEST_F(TListViewTest, ColumnsAndItemsRoundTrip) {
   View->SetRowSelect(true);
   View->SetGridLines(true);
