@@ -145,10 +145,13 @@ void TCollection::InsertItem(TCollectionItem* item) {
 }
 
 void TCollection::RemoveItem(TCollectionItem* item) {
-  auto it = std::find(FItems.begin(), FItems.end(), item);
-  if (it == FItems.end()) return;
+  // From the back: Clear and the destructor remove the last item first.
+  auto rit = std::find(FItems.rbegin(), FItems.rend(), item);
+  if (rit == FItems.rend()) return;
   Notify(item, false);
-  FItems.erase(it);
+  rit = std::find(FItems.rbegin(), FItems.rend(), item);
+  if (rit == FItems.rend()) return;
+  FItems.erase(std::next(rit).base());
   item->FCollection = nullptr;
   Changed();
 }

@@ -2,6 +2,7 @@
 // the value a new instance has.
 #include "platform/vcl/StdReg.h"
 
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -324,6 +325,8 @@ void RegisterAll() {
   RegisterForms();
   RegisterMenusActions();
   RegisterDialogClasses();
+  RegisterTabControlClasses();
+  RegisterListViewClasses();
   detail::RegisterDesignerProperties();
 }
 
