@@ -77,6 +77,7 @@ struct TTabItem {
   int Image = -1;
   LPARAM Data = 0;
   DWORD State = 0;
+  int TextWidth = -1;  // measured caption width, -1 until measured in the current font
 };
 
 }  // namespace detail
