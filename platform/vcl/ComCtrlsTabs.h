@@ -284,6 +284,7 @@ class TPageControl : public TCustomTabControl {
   void UpdateTabs();
   void ChangeActivePage(TTabSheet* page);
   void CMDialogKey(TMessage& m);
+  void CMDialogChar(TMessage& m);
 
   std::vector<TTabSheet*> FPages;
   TTabSheet* FActivePage = nullptr;

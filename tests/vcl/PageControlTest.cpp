@@ -162,6 +162,18 @@ TEST_F(TPageControlTest, CtrlTabElsewhereOnTheFormLeavesThePages) {
   EXPECT_TRUE(Log.empty());
 }
 
+TEST_F(TPageControlTest, AnAcceleratorInACaptionChoosesItsPage) {
+  Sheets[2]->SetCaption(u"&Options");
+  Edit->SetFocus();
+  Pump();
+  Headless().KeyDown(VK_MENU);
+  Headless().Type(u"o");
+  Headless().KeyUp(VK_MENU);
+  Pump();
+  EXPECT_EQ(Pages->ActivePage(), Sheets[2]);
+  EXPECT_EQ(Log, (std::vector<std::string>{"changing 0", "change 2"}));
+}
+
 TEST_F(TPageControlTest, AClickOnATabShowsItsPage) {
   const TRect r = Pages->TabRect(2);
   ClickAt(Pages, r.Left + 5, r.Top + 5);

@@ -385,9 +385,8 @@ TEST_F(TTabControlTest, ImagesWidenTheTabsAndFollowOnGetImageIndex) {
   item.mask = TCIF_IMAGE;
   Tabs->Perform(TCM_GETITEM, 1, LPARAM(&item));
   EXPECT_EQ(item.iImage, 1);  // by default a tab shows the image of its index
-  EXPECT_EQ(Tabs->TabRect(2).Width(), Tabs->TabRect(2).Width());
+  // The images are asked for again when the list is set.
   Tabs->OnGetImageIndex = [](TObject*, int index, int& image) { image = index == 0 ? 1 : -1; };
-  Tabs->Images()->OnChange = nullptr;
   Tabs->SetImages(nullptr);
   Tabs->SetImages(images);
   Tabs->Perform(TCM_GETITEM, 0, LPARAM(&item));
