@@ -53,11 +53,14 @@ void TCustomTabControl::Paint() {
   // Unselected tabs first, the selected one over its neighbours.
   for (int i = 0; i < int(FItems.size()) && IsLiveObject(self); ++i) {
     if (i == FCurSel) continue;
-    const TRect& r = Layout().Rects[size_t(i)];
+    const TRect r = Layout().Rects[size_t(i)];
     if (r.Width() > 0 && r.Height() > 0) DrawOneTab(dc, i, r, false);
   }
   if (!IsLiveObject(self)) return;
-  if (FCurSel >= 0 && FCurSel < int(FItems.size())) DrawOneTab(dc, FCurSel, Layout().Rects[size_t(FCurSel)], true);
+  if (FCurSel >= 0 && FCurSel < int(FItems.size())) {
+    const TRect r = Layout().Rects[size_t(FCurSel)];
+    DrawOneTab(dc, FCurSel, r, true);
+  }
   if (!IsLiveObject(self)) return;
   RestoreDC(dc, saved);
 
