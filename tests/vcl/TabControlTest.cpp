@@ -280,6 +280,17 @@ class TShiftedTabs : public TPageControl {
   }
 };
 
+TEST_F(TTabControlTest, RightToLeftMirrorsTheRowAndTheArrowKeys) {
+  Tabs->SetBiDiMode(bdRightToLeft);
+  EXPECT_EQ(Tabs->TabRect(0), Rect(238, 2, 298, 20));
+  EXPECT_EQ(Tabs->IndexOfTabAt(200, 10), 1);
+  Tabs->SetFocus();
+  Pump();
+  Headless().KeyPress(VK_LEFT);  // towards the end of the row, which lies to the left
+  Pump();
+  EXPECT_EQ(Tabs->TabIndex(), 1);
+}
+
 TEST_F(TTabControlTest, ASubclassMovesHitTestsClicksAndPages) {
   auto* pages = new TShiftedTabs(Form);
   pages->SetParent(Form);
@@ -306,6 +317,7 @@ TEST_F(TTabControlTest, TheSelectedTabIsRaised) {
   SetWidgetPainter(&painter);
   Tabs->SetTabIndex(1);
   Tabs->SetHotTrack(true);
+  Tabs->Perform(TCM_HIGHLIGHTITEM, 0, TRUE);
   MoveTo(Tabs, 150, 10);  // over the third tab
   Pump();
   painter.Tabs.clear();
@@ -314,6 +326,7 @@ TEST_F(TTabControlTest, TheSelectedTabIsRaised) {
   ASSERT_EQ(painter.Tabs.size(), 3u);
   // Unselected tabs first as laid out, the selected one last, two pixels larger.
   EXPECT_EQ(painter.Tabs[0].Rect, Rect(2, 2, 62, 20));
+  EXPECT_EQ(painter.Tabs[0].State & (wstChecked | wstHot), unsigned(wstChecked));  // highlighted
   EXPECT_EQ(painter.Tabs[1].State & wstHot, unsigned(wstHot));
   EXPECT_EQ(painter.Tabs[2].Rect, Rect(60, 0, 124, 21));
   EXPECT_EQ(painter.Tabs[2].State & wstSelected, unsigned(wstSelected));
