@@ -77,6 +77,7 @@ struct TTabItem {
   int Image = -1;
   LPARAM Data = 0;
   DWORD State = 0;
+  int TextWidth = -1;  // measured caption width, -1 until measured in the current font
 };
 
 }  // namespace detail
@@ -100,6 +101,8 @@ class TCustomTabControl : public TCustomControl {
   // --- properties
   TStrings* Tabs() const { return FTabs.get(); }
   void SetTabs(TStrings* value);
+  // The selected tab, -1 for none; set in code it raises no events, and
+  // indexes below -1 or past the tabs change nothing.
   int TabIndex();
   void SetTabIndex(int value);
   TTabPosition TabPosition() const { return FTabPosition; }
@@ -108,7 +111,8 @@ class TCustomTabControl : public TCustomControl {
   void SetStyle(TTabStyle value);
   bool MultiLine() const { return FMultiLine; }
   void SetMultiLine(bool value);
-  // 0: from the font; the setter refuses negative values.
+  // Fixed tab sizes, 0: from the caption and the font. The setters refuse
+  // values outside 0..32767 (the size travels as two 16-bit halves).
   int TabHeight() const { return FTabHeight; }
   void SetTabHeight(int value);
   int TabWidth() const { return FTabWidth; }
@@ -283,6 +287,7 @@ class TPageControl : public TCustomTabControl {
   void UpdateTabs();
   void ChangeActivePage(TTabSheet* page);
   void CMDialogKey(TMessage& m);
+  void CMDialogChar(TMessage& m);
 
   std::vector<TTabSheet*> FPages;
   TTabSheet* FActivePage = nullptr;

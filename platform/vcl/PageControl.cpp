@@ -209,12 +209,28 @@ void TPageControl::CMDialogKey(TMessage& m) {
   TCustomTabControl::Dispatch(m);
 }
 
-void TPageControl::Dispatch(TMessage& m) {
-  if (m.Msg == CM_DIALOGKEY) {
-    CMDialogKey(m);
+// A page whose caption has the typed accelerator (Alt+letter) is chosen as a click would.
+void TPageControl::CMDialogChar(TMessage& m) {
+  for (TTabSheet* page : FPages) {
+    if (!page->TabVisible() || !IsAccel(WORD(m.WParam), page->Caption()) || !CanFocus()) continue;
+    m.Result = 1;
+    if (page == FActivePage) return;
+    TObject* self = this;
+    if (!CanChange() || !IsLiveObject(self)) return;
+    if (std::find(FPages.begin(), FPages.end(), page) == FPages.end()) return;
+    SetActivePage(page);
+    if (IsLiveObject(self)) Change();
     return;
   }
   TCustomTabControl::Dispatch(m);
+}
+
+void TPageControl::Dispatch(TMessage& m) {
+  switch (m.Msg) {
+    case CM_DIALOGKEY: CMDialogKey(m); return;
+    case CM_DIALOGCHAR: CMDialogChar(m); return;
+    default: TCustomTabControl::Dispatch(m); return;
+  }
 }
 
 // --- TTabSheet

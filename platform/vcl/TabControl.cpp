@@ -295,6 +295,7 @@ void TCustomTabControl::Resize() {
 }
 
 void TCustomTabControl::FontChanged(TObject* sender) {
+  for (detail::TTabItem& item : FItems) item.TextWidth = -1;
   TCustomControl::FontChanged(sender);
   TabsChanged();
 }

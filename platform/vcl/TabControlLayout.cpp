@@ -35,9 +35,9 @@ std::vector<std::pair<int, int>> BreakRows(const std::vector<int>& lengths, int 
 
 TRect PageInsets(TTabPosition position, TTabStyle style, int rows, int itemHeight) {
   rows = std::max(rows, 1);
-  const int h = std::max(itemHeight, 0);
+  const int64_t h = std::max(itemHeight, 0);
   if (style != tsTabs) {
-    const int band = rows * (h + kButtonGap);
+    const int band = ClampControlCoord(rows * (h + kButtonGap));
     switch (position) {
       case tpBottom: return Rect(0, 0, 0, band);
       case tpLeft: return Rect(band, 0, 0, 0);
@@ -45,7 +45,7 @@ TRect PageInsets(TTabPosition position, TTabStyle style, int rows, int itemHeigh
       default: return Rect(0, band, 0, 0);
     }
   }
-  const int band = kTabEdge + rows * h + kPageInset;
+  const int band = ClampControlCoord(kTabEdge + rows * h + kPageInset);
   switch (position) {
     case tpBottom: return Rect(kPageInset, kPageInset, kPageInset, band);
     case tpLeft: return Rect(band, kPageInset, kPageInset, kPageInset);
@@ -78,24 +78,26 @@ TTabLayout LayoutTabs(const TTabLayoutInput& in) {
   out.Rects.assign(size_t(n), TRect());
 
   // Positions along the row, before scrolling and stretching.
-  std::vector<int> pos(static_cast<size_t>(n));
-  std::vector<int> len = in.Lengths;
+  // Sums are taken in 64 bits and clamped when they become rectangles, so
+  // thousands of wide tabs never wrap.
+  std::vector<int64_t> pos(static_cast<size_t>(n));
+  std::vector<int64_t> len(in.Lengths.begin(), in.Lengths.end());
   for (const auto& [first, end] : rows) {
-    int x = start;
+    int64_t x = start;
     for (int i = first; i < end; ++i) {
       pos[size_t(i)] = x;
       x += len[size_t(i)] + gap;
     }
     // Stretch full rows of several to the whole width unless ragged.
     if (wrap && rows.size() > 1 && !in.RaggedRight && end > first) {
-      const int used = x - gap - start;
-      const int extra = avail - used;
+      const int64_t used = x - gap - start;
+      const int64_t extra = avail - used;
       if (extra > 0) {
         const int count = end - first;
-        int shift = 0;
+        int64_t shift = 0;
         for (int i = first; i < end; ++i) {
           const int k = i - first;
-          const int add = extra / count + (k < extra % count ? 1 : 0);
+          const int64_t add = extra / count + (k < extra % count ? 1 : 0);
           pos[size_t(i)] += shift;
           len[size_t(i)] += add;
           shift += add;
@@ -107,7 +109,7 @@ TTabLayout LayoutTabs(const TTabLayoutInput& in) {
   // A single row that does not fit scrolls behind the arrows.
   int limit = extent;
   if (!wrap && n > 0) {
-    const int64_t end = int64_t(pos[size_t(n - 1)]) + len[size_t(n - 1)];
+    const int64_t end = pos[size_t(n - 1)] + len[size_t(n - 1)];
     if (end > extent - (buttons ? 0 : kTabEdge)) {
       out.Arrows = true;
       limit = std::max(extent - 2 * kTabArrowSize, 0);
@@ -115,7 +117,7 @@ TTabLayout LayoutTabs(const TTabLayoutInput& in) {
       int maxFirst = n - 1;
       while (maxFirst > 0 && end - pos[size_t(maxFirst - 1)] + start <= limit) --maxFirst;
       out.FirstVisible = std::clamp(in.FirstVisible, 0, maxFirst);
-      const int shift = pos[size_t(out.FirstVisible)] - start;
+      const int64_t shift = pos[size_t(out.FirstVisible)] - start;
       for (int i = 0; i < n; ++i) pos[size_t(i)] -= shift;
     }
   }
@@ -126,20 +128,21 @@ TTabLayout LayoutTabs(const TTabLayoutInput& in) {
     if (in.Selected >= rows[r].first && in.Selected < rows[r].second) selectedRow = int(r);
   const int R = out.Rows;
   const int thickness = buttons ? h + kButtonGap : h;
-  const int band = buttons ? R * thickness : kTabEdge + R * h;
+  const int band = ClampControlCoord(buttons ? int64_t(R) * thickness : kTabEdge + int64_t(R) * h);
   for (size_t r = 0; r < rows.size(); ++r) {
     // v: 0 next to the pane, R - 1 at the outer edge.
     const int v = buttons ? R - 1 - int(r) : (int(r) - selectedRow + R) % R;
-    int across = 0;  // the row's top (left for columns)
+    int64_t across = 0;  // the row's top (left for columns)
     switch (in.Position) {
       case tpTop:
-      case tpLeft: across = band - (v + 1) * thickness; break;
-      case tpBottom: across = in.Height - band + v * thickness + (buttons ? kButtonGap : 0); break;
-      case tpRight: across = in.Width - band + v * thickness + (buttons ? kButtonGap : 0); break;
+      case tpLeft: across = band - int64_t(v + 1) * thickness; break;
+      case tpBottom: across = int64_t(in.Height) - band + int64_t(v) * thickness + (buttons ? kButtonGap : 0); break;
+      case tpRight: across = int64_t(in.Width) - band + int64_t(v) * thickness + (buttons ? kButtonGap : 0); break;
     }
+    const int a0 = ClampControlCoord(across), a1 = ClampControlCoord(across + h);
     for (int i = rows[r].first; i < rows[r].second; ++i) {
-      const int a = pos[size_t(i)], l = len[size_t(i)];
-      out.Rects[size_t(i)] = vertical ? Rect(across, a, across + h, a + l) : Rect(a, across, a + l, across + h);
+      const int p0 = ClampControlCoord(pos[size_t(i)]), p1 = ClampControlCoord(pos[size_t(i)] + len[size_t(i)]);
+      out.Rects[size_t(i)] = vertical ? Rect(a0, p0, a1, p1) : Rect(p0, a0, p1, a1);
     }
   }
 

@@ -25,22 +25,14 @@ TRect Raised(const TRect& r, TTabPosition position) {
   }
 }
 
-// Quarter turns between a horizontal picture `flat` (length x thickness) and the
-// standing one `standing` (thickness x length): upwards reads bottom to top.
-void TurnIntoStanding(const TBitmap32& flat, TBitmap32& standing, bool upwards) {
-  const int L = flat.Width(), T = flat.Height();
-  for (int y = 0; y < T; ++y)
-    for (int x = 0; x < L; ++x) {
-      if (upwards) standing.SetPixel(y, L - 1 - x, flat.Pixel(x, y));
-      else standing.SetPixel(T - 1 - y, x, flat.Pixel(x, y));
-    }
-}
-
-void TurnIntoFlat(const TBitmap32& standing, TBitmap32& flat, bool upwards) {
-  const int L = flat.Width(), T = flat.Height();
-  for (int y = 0; y < T; ++y)
-    for (int x = 0; x < L; ++x)
-      flat.SetPixel(x, y, upwards ? standing.Pixel(y, L - 1 - x) : standing.Pixel(T - 1 - y, x));
+// A caption turned a quarter: the tab's standing area `content` of the DC and
+// its flat picture (content.Height() wide, content.Width() high; upwards reads
+// bottom to top). Only the part `shown` of the area is turned, so a huge tab
+// costs what shows. Flat point of a standing pixel (x, y):
+//   upwards:   (content.Bottom - 1 - y, x - content.Left)
+//   downwards: (y - content.Top, content.Right - 1 - x)
+TPoint FlatOf(const TRect& content, bool upwards, int x, int y) {
+  return upwards ? TPoint{content.Bottom - 1 - y, x - content.Left} : TPoint{y - content.Top, content.Right - 1 - x};
 }
 
 }  // namespace
@@ -61,11 +53,14 @@ void TCustomTabControl::Paint() {
   // Unselected tabs first, the selected one over its neighbours.
   for (int i = 0; i < int(FItems.size()) && IsLiveObject(self); ++i) {
     if (i == FCurSel) continue;
-    const TRect& r = Layout().Rects[size_t(i)];
+    const TRect r = Layout().Rects[size_t(i)];
     if (r.Width() > 0 && r.Height() > 0) DrawOneTab(dc, i, r, false);
   }
   if (!IsLiveObject(self)) return;
-  if (FCurSel >= 0 && FCurSel < int(FItems.size())) DrawOneTab(dc, FCurSel, Layout().Rects[size_t(FCurSel)], true);
+  if (FCurSel >= 0 && FCurSel < int(FItems.size())) {
+    const TRect r = Layout().Rects[size_t(FCurSel)];
+    DrawOneTab(dc, FCurSel, r, true);
+  }
   if (!IsLiveObject(self)) return;
   RestoreDC(dc, saved);
 
@@ -168,16 +163,32 @@ void TCustomTabControl::DrawTabContent(HDC dc, int index, TRect content, bool se
   if (!vertical) {
     drawFlat(dc, content);
   } else {
-    // Through a flat picture of the tab's face: what lies there already, turned,
-    // the caption drawn on it, turned back.
+    // Through a flat picture of the shown part of the tab's face: what lies
+    // there already, turned, the caption drawn on it, turned back.
     const bool upwards = FTabPosition == tpLeft;
-    TBitmap32 standing(content.Width(), content.Height());
-    TBitmap32 flat(content.Height(), content.Width());
-    BitBlt(BitmapDC(standing), 0, 0, content.Width(), content.Height(), dc, content.Left, content.Top, SRCCOPY);
-    TurnIntoFlat(standing, flat, upwards);
-    drawFlat(BitmapDC(flat), Rect(0, 0, flat.Width(), flat.Height()));
-    TurnIntoStanding(flat, standing, upwards);
-    BitBlt(dc, content.Left, content.Top, content.Width(), content.Height(), BitmapDC(standing), 0, 0, SRCCOPY);
+    TRect clip, shown;
+    GetClipBox(dc, &clip);
+    if (IntersectRect(shown, content, clip)) {
+      TBitmap32 standing(shown.Width(), shown.Height());
+      BitBlt(BitmapDC(standing), 0, 0, shown.Width(), shown.Height(), dc, shown.Left, shown.Top, SRCCOPY);
+      // The flat picture of `shown` and where its corner lies in the whole flat area.
+      const TPoint a = FlatOf(content, upwards, shown.Left, shown.Top);
+      const TPoint b = FlatOf(content, upwards, shown.Right - 1, shown.Bottom - 1);
+      const TPoint origin{std::min(a.X, b.X), std::min(a.Y, b.Y)};
+      TBitmap32 flat(shown.Height(), shown.Width());
+      for (int y = 0; y < shown.Height(); ++y)
+        for (int x = 0; x < shown.Width(); ++x) {
+          const TPoint f = FlatOf(content, upwards, shown.Left + x, shown.Top + y);
+          flat.SetPixel(f.X - origin.X, f.Y - origin.Y, standing.Pixel(x, y));
+        }
+      drawFlat(BitmapDC(flat), Rect(-origin.X, -origin.Y, content.Height() - origin.X, content.Width() - origin.Y));
+      for (int y = 0; y < shown.Height(); ++y)
+        for (int x = 0; x < shown.Width(); ++x) {
+          const TPoint f = FlatOf(content, upwards, shown.Left + x, shown.Top + y);
+          standing.SetPixel(x, y, flat.Pixel(f.X - origin.X, f.Y - origin.Y));
+        }
+      BitBlt(dc, shown.Left, shown.Top, shown.Width(), shown.Height(), BitmapDC(standing), 0, 0, SRCCOPY);
+    }
   }
   RestoreDC(dc, saved);
 }

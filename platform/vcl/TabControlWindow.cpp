@@ -44,20 +44,24 @@ const detail::TTabLayout& TCustomTabControl::Layout() {
   in.ItemHeight = ItemHeight();
   in.Lengths.reserve(FItems.size());
   HDC dc = nullptr;
-  for (const detail::TTabItem& item : FItems) {
+  for (detail::TTabItem& item : FItems) {
     if (FItemWidth > 0) {
       in.Lengths.push_back(FItemWidth);
       continue;
     }
-    if (!dc) {
-      dc = CreateCompatibleDC(nullptr);
-      SelectObject(dc, FFont->Handle());
+    // Captions are measured once until their text or the font changes.
+    if (item.TextWidth < 0) {
+      if (!dc) {
+        dc = CreateCompatibleDC(nullptr);
+        SelectObject(dc, FFont->Handle());
+      }
+      RECT r = Rect(0, 0, 0, 0);
+      if (!item.Text.empty()) DrawText(dc, item.Text, &r, DT_CALCRECT | DT_SINGLELINE);
+      item.TextWidth = r.Width();
     }
-    RECT r = Rect(0, 0, 0, 0);
-    if (!item.Text.empty()) DrawText(dc, item.Text, &r, DT_CALCRECT | DT_SINGLELINE);
-    int length = r.Width() + 2 * FPadX;
+    int64_t length = int64_t(item.TextWidth) + 2 * FPadX;
     if (FImages && item.Image >= 0 && item.Image < FImages->Count()) length += FImages->Width() + 3;
-    in.Lengths.push_back(length);
+    in.Lengths.push_back(detail::ClampControlSize(length));
   }
   if (dc) DeleteDC(dc);
   FLayout = detail::LayoutTabs(in);
@@ -128,7 +132,10 @@ bool TCustomTabControl::TabWindowMessage(TMessage& m) {
         if (!ValidIndex(index, count)) return true;
         t = &FItems[size_t(index)];
       }
-      if (item->mask & TCIF_TEXT) t->Text = item->pszText ? String(item->pszText) : String();
+      if (item->mask & TCIF_TEXT) {
+        t->Text = item->pszText ? String(item->pszText) : String();
+        t->TextWidth = -1;
+      }
       if (item->mask & TCIF_IMAGE) t->Image = item->iImage;
       if (item->mask & TCIF_PARAM) t->Data = item->lParam;
       if (item->mask & TCIF_STATE) t->State = (t->State & ~item->dwStateMask) | (item->dwState & item->dwStateMask);

@@ -89,6 +89,12 @@ TEST_F(TPageControlTest, PagesTabsAndTheActivePage) {
   EXPECT_EQ(Pages->TabIndex(), 1);
   Sheets[2]->SetCaption(u"Last");
   EXPECT_EQ(Pages->Tabs()->Strings(1), u"Last");
+  Sheets[2]->SetHighlighted(true);
+  TCITEM item;
+  item.mask = TCIF_STATE;
+  item.dwStateMask = TCIS_HIGHLIGHTED;
+  Pages->Perform(TCM_GETITEM, 1, LPARAM(&item));
+  EXPECT_EQ(item.dwState, TCIS_HIGHLIGHTED);
 
   // Moving a page moves its tab.
   Sheets[2]->SetPageIndex(0);
@@ -160,6 +166,18 @@ TEST_F(TPageControlTest, CtrlTabElsewhereOnTheFormLeavesThePages) {
   CtrlTab(false);
   EXPECT_EQ(Pages->ActivePage(), Sheets[0]);
   EXPECT_TRUE(Log.empty());
+}
+
+TEST_F(TPageControlTest, AnAcceleratorInACaptionChoosesItsPage) {
+  Sheets[2]->SetCaption(u"&Options");
+  Edit->SetFocus();
+  Pump();
+  Headless().KeyDown(VK_MENU);
+  Headless().Type(u"o");
+  Headless().KeyUp(VK_MENU);
+  Pump();
+  EXPECT_EQ(Pages->ActivePage(), Sheets[2]);
+  EXPECT_EQ(Log, (std::vector<std::string>{"changing 0", "change 2"}));
 }
 
 TEST_F(TPageControlTest, AClickOnATabShowsItsPage) {

@@ -7,6 +7,8 @@
 
 #include "VclTestSupport.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ImgList.h"
+#include "platform/vcl/ObjectText.h"
 #include "platform/win/WidgetPainter.h"
 
 namespace qx::test {
@@ -278,6 +280,17 @@ class TShiftedTabs : public TPageControl {
   }
 };
 
+TEST_F(TTabControlTest, RightToLeftMirrorsTheRowAndTheArrowKeys) {
+  Tabs->SetBiDiMode(bdRightToLeft);
+  EXPECT_EQ(Tabs->TabRect(0), Rect(238, 2, 298, 20));
+  EXPECT_EQ(Tabs->IndexOfTabAt(200, 10), 1);
+  Tabs->SetFocus();
+  Pump();
+  Headless().KeyPress(VK_LEFT);  // towards the end of the row, which lies to the left
+  Pump();
+  EXPECT_EQ(Tabs->TabIndex(), 1);
+}
+
 TEST_F(TTabControlTest, ASubclassMovesHitTestsClicksAndPages) {
   auto* pages = new TShiftedTabs(Form);
   pages->SetParent(Form);
@@ -304,6 +317,7 @@ TEST_F(TTabControlTest, TheSelectedTabIsRaised) {
   SetWidgetPainter(&painter);
   Tabs->SetTabIndex(1);
   Tabs->SetHotTrack(true);
+  Tabs->Perform(TCM_HIGHLIGHTITEM, 0, TRUE);
   MoveTo(Tabs, 150, 10);  // over the third tab
   Pump();
   painter.Tabs.clear();
@@ -312,6 +326,7 @@ TEST_F(TTabControlTest, TheSelectedTabIsRaised) {
   ASSERT_EQ(painter.Tabs.size(), 3u);
   // Unselected tabs first as laid out, the selected one last, two pixels larger.
   EXPECT_EQ(painter.Tabs[0].Rect, Rect(2, 2, 62, 20));
+  EXPECT_EQ(painter.Tabs[0].State & (wstChecked | wstHot), unsigned(wstChecked));  // highlighted
   EXPECT_EQ(painter.Tabs[1].State & wstHot, unsigned(wstHot));
   EXPECT_EQ(painter.Tabs[2].Rect, Rect(60, 0, 124, 21));
   EXPECT_EQ(painter.Tabs[2].State & wstSelected, unsigned(wstSelected));
@@ -358,6 +373,154 @@ TEST_F(TTabControlTest, ArrowsScrollASingleRowThatDoesNotFit) {
   Tabs->SetMultiLine(true);
   EXPECT_EQ(Tabs->RowCount(), 2);
   EXPECT_EQ(Tabs->DisplayRect().Top, 2 + 2 * 18 + 4);
+}
+
+TEST_F(TTabControlTest, SizeAndPaddingMessages) {
+  EXPECT_EQ(Tabs->Perform(TCM_SETITEMSIZE, 0, MAKELPARAM(0, 0)), LRESULT(MAKELPARAM(60, 18)));
+  // Sizes from the captions now: each tab its caption plus twice the padding.
+  const int plain = Tabs->TabRect(2).Width();
+  Tabs->Perform(TCM_SETPADDING, 0, MAKELPARAM(16, 2));
+  EXPECT_EQ(Tabs->TabRect(2).Width(), plain + 20);
+  EXPECT_GT(Tabs->TabRect(2).Width(), Tabs->TabRect(0).Width());  // "Three" is wider than "One"
+}
+
+TEST_F(TTabControlTest, ImagesWidenTheTabsAndFollowOnGetImageIndex) {
+  auto* images = new TImageList(Form);
+  TBitmap32 picture(16, 16);
+  picture.Clear(0xFFFF0000);
+  images->Add(picture);
+  images->Add(picture);
+  Tabs->SetTabWidth(0);
+  const int plain = Tabs->TabRect(0).Width();
+  Tabs->SetImages(images);
+  EXPECT_EQ(Tabs->TabRect(0).Width(), plain + 16 + 3);
+  TCITEM item;
+  item.mask = TCIF_IMAGE;
+  Tabs->Perform(TCM_GETITEM, 1, LPARAM(&item));
+  EXPECT_EQ(item.iImage, 1);  // by default a tab shows the image of its index
+  // The images are asked for again when the list is set.
+  Tabs->OnGetImageIndex = [](TObject*, int index, int& image) { image = index == 0 ? 1 : -1; };
+  Tabs->SetImages(nullptr);
+  Tabs->SetImages(images);
+  Tabs->Perform(TCM_GETITEM, 0, LPARAM(&item));
+  EXPECT_EQ(item.iImage, 1);
+  Tabs->Perform(TCM_GETITEM, 2, LPARAM(&item));
+  EXPECT_EQ(item.iImage, -1);
+  // The list freed: the tabs lose their images and keep working.
+  delete images;
+  EXPECT_EQ(Tabs->Images(), nullptr);
+  EXPECT_EQ(Tabs->TabRect(0).Width(), plain);
+  Pump();
+}
+
+// Tabs on each side: the selected tab rises away from the pane, and its
+// caption is drawn (turned on the sides) inside it.
+TEST_F(TTabControlTest, EverySideRaisesItsTabAndShowsItsCaption) {
+  struct TSideCase {
+    TTabPosition Position;
+    TRect Raised;  // of the selected first tab
+  };
+  Tabs->SetTabWidth(60);
+  Tabs->SetTabHeight(24);
+  Tabs->Font()->SetColor(clBlack);
+  const TSideCase cases[] = {
+      {tpTop, Rect(0, 0, 64, 27)},
+      {tpBottom, Rect(0, 173, 64, 200)},
+      {tpLeft, Rect(0, 0, 27, 64)},
+      {tpRight, Rect(273, 0, 300, 64)},
+  };
+  TRecordingPainter painter;
+  SetWidgetPainter(&painter);
+  for (const TSideCase& c : cases) {
+    SCOPED_TRACE(int(c.Position));
+    Tabs->SetTabPosition(c.Position);
+    painter.Tabs.clear();
+    Tabs->Invalidate();
+    Pump();
+    ASSERT_EQ(painter.Tabs.size(), 3u);
+    EXPECT_EQ(painter.Tabs.back().Rect, c.Raised);
+    // The caption "One" in black: dark pixels inside the tab.
+    const TRect r = Tabs->TabRect(0);
+    const TBitmap32& screen = Headless().Screen();
+    const TPoint origin = Tabs->ClientToScreen({0, 0});
+    int dark = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) {
+        const TColor32 p = screen.Pixel(origin.X + x, origin.Y + y);
+        dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 200;
+      }
+    EXPECT_GT(dark, 10);
+  }
+  // A huge tab on the side costs what shows.
+  Tabs->SetTabHeight(30000);
+  Tabs->SetTabWidth(30000);
+  Tabs->Invalidate();
+  Pump();
+  EXPECT_EQ(Tabs->TabRect(0).Width(), 30000);
+}
+
+TEST_F(TTabControlTest, ButtonStylesPressTheSelectedTab) {
+  struct TStyleCase {
+    TTabStyle Style;
+    TWidgetPart Part;
+  };
+  for (const TStyleCase& c : {TStyleCase{tsButtons, TWidgetPart::PushButton},
+                              TStyleCase{tsFlatButtons, TWidgetPart::BevelLowered}}) {
+    class TPartLog : public TWidgetPainter {
+     public:
+      RECT DrawPart(HDC dc, TWidgetPart part, const RECT& rect, unsigned state, int size) override {
+        Calls.push_back({part, state});
+        return TWidgetPainter::DrawPart(dc, part, rect, state, size);
+      }
+      std::vector<std::pair<TWidgetPart, unsigned>> Calls;
+    } log;
+    SetWidgetPainter(&log);
+    Tabs->SetStyle(c.Style);
+    Pump();
+    EXPECT_EQ(Tabs->TabRect(1), Rect(63, 0, 123, 18));
+    EXPECT_EQ(Tabs->DisplayRect(), Rect(0, 21, 300, 200));
+    bool pressed = false;
+    for (const auto& [part, state] : log.Calls) {
+      EXPECT_NE(part, TWidgetPart::Tab);
+      EXPECT_NE(part, TWidgetPart::TabPane);
+      if (part == c.Part && (c.Style == tsFlatButtons || (state & wstPressed))) pressed = true;
+    }
+    EXPECT_TRUE(pressed);
+    SetWidgetPainter(nullptr);
+  }
+}
+
+TEST_F(TTabControlTest, TabsAndTabIndexRoundTrip) {
+  const String text =
+      u"object TabsForm: TForm\n"
+      u"  Left = 0\n"
+      u"  Top = 0\n"
+      u"  Caption = 'Tabs'\n"
+      u"  ClientHeight = 120\n"
+      u"  ClientWidth = 240\n"
+      u"  object TabControl1: TTabControl\n"
+      u"    Left = 8\n"
+      u"    Top = 8\n"
+      u"    Width = 220\n"
+      u"    Height = 100\n"
+      u"    TabOrder = 0\n"
+      u"    TabPosition = tpBottom\n"
+      u"    Tabs.Strings = (\n"
+      u"      'Alpha'\n"
+      u"      'Beta'\n"
+      u"      'Gamma')\n"
+      u"    TabIndex = 2\n"
+      u"  end\n"
+      u"end\n";
+  auto* read = new TForm(Application);
+  ObjectTextToComponent(text, read);
+  auto* tabs = dynamic_cast<TTabControl*>(read->FindComponent(u"TabControl1"));
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->Tabs()->Count(), 3);
+  EXPECT_EQ(tabs->TabIndex(), 2);
+  EXPECT_EQ(tabs->TabPosition(), tpBottom);
+  EXPECT_EQ(ComponentToObjectText(read), text);
+  delete read;
 }
 
 TEST_F(TTabControlTest, HandlersThatFreeTheControlOrItsForm) {
