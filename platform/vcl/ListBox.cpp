@@ -152,7 +152,7 @@ void TCustomListBox::SetColumns(int value) {
   if (value < 0 || value == FColumns) return;
   FColumns = value;
   FColumnWidth = 0;
-  FTop = ClampTop(FTop);
+  FTopIndex = ClampTop(FTopIndex);
   if (FHandle) {
     // The bar of the other direction goes.
     SCROLLINFO info{};
@@ -319,10 +319,10 @@ void TCustomListBox::AddItem(const String& item, TObject* object) { FItems->AddO
 
 void TCustomListBox::CreateParams(TCreateParams& p) {
   TCustomControl::CreateParams(p);
-  p.Style |= WS_VSCROLL | LBS_HASSTRINGS | LBS_NOTIFY;
+  p.Style |= LBS_HASSTRINGS | LBS_NOTIFY;
   if (FSorted) p.Style |= LBS_SORT;
   if (FMultiSelect) p.Style |= FExtendedSelect ? LBS_EXTENDEDSEL : LBS_MULTIPLESEL;
-  if (FColumns > 0) p.Style |= LBS_MULTICOLUMN | WS_HSCROLL;
+  p.Style |= FColumns > 0 ? (LBS_MULTICOLUMN | WS_HSCROLL) : WS_VSCROLL;
   if (FStyle == lbOwnerDrawFixed) p.Style |= LBS_OWNERDRAWFIXED;
   if (FStyle == lbOwnerDrawVariable) p.Style |= LBS_OWNERDRAWVARIABLE;
   if (!FIntegralHeight) p.Style |= LBS_NOINTEGRALHEIGHT;
@@ -335,9 +335,14 @@ void TCustomListBox::CreateWnd() {
   UpdateScrollInfo();
 }
 
+void TCustomListBox::Loaded() {
+  TCustomControl::Loaded();
+  ApplyIntegralHeight();
+}
+
 void TCustomListBox::Resize() {
   FColumnWidth = 0;
-  FTop = ClampTop(FTop);
+  FTopIndex = ClampTop(FTopIndex);
   UpdateScrollInfo();
   TCustomControl::Resize();
 }

@@ -179,8 +179,8 @@ void TCustomListBox::MouseMessage(UINT msg, WPARAM keys, TPoint p) {
 
 void TCustomListBox::SetTop(int top) {
   top = ClampTop(top);
-  if (top == FTop) return;
-  FTop = top;
+  if (top == FTopIndex) return;
+  FTopIndex = top;
   UpdateScrollInfo();
   InvalidateList();
 }
@@ -190,7 +190,7 @@ void TCustomListBox::ScrollMessage(bool horizontal, WPARAM wParam) {
   if (horizontal != MultiColumn()) return;
   const int unit = MultiColumn() ? RowsPerColumn() : 1;
   const int step = MultiColumn() ? std::max(1, PageSize()) : std::max(1, PageSize() - 1);
-  const int current = FTop / unit;
+  const int current = FTopIndex / unit;
   int pos = current;
   switch (LOWORD(wParam)) {
     case SB_LINEUP: pos = current - 1; break;
@@ -218,7 +218,7 @@ void TCustomListBox::ScrollMessage(bool horizontal, WPARAM wParam) {
 void TCustomListBox::WheelMessage(int delta) {
   if (delta == 0 || FList.empty()) return;
   if (MultiColumn()) {
-    SetTop(FTop + (delta > 0 ? -1 : 1) * RowsPerColumn());
+    SetTop(FTopIndex + (delta > 0 ? -1 : 1) * RowsPerColumn());
     return;
   }
   UINT lines = 3;
@@ -227,7 +227,7 @@ void TCustomListBox::WheelMessage(int delta) {
   if (lines == UINT(-1)) step = int64_t(delta) * std::max(1, PageSize() - 1) / WHEEL_DELTA;
   else step = int64_t(delta) * int64_t(std::min(lines, 1000u)) / WHEEL_DELTA;
   if (step == 0) step = delta > 0 ? 1 : -1;
-  SetTop(int(std::clamp<int64_t>(int64_t(FTop) - step, 0, INT32_MAX)));
+  SetTop(int(std::clamp<int64_t>(int64_t(FTopIndex) - step, 0, INT32_MAX)));
 }
 
 }  // namespace qx

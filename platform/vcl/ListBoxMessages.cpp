@@ -136,7 +136,7 @@ bool TCustomListBox::ListMessage(TMessage& m) {
       SetTop(int(m.WParam));
       m.Result = LB_OKAY;
       return true;
-    case LB_GETTOPINDEX: m.Result = FTop; return true;
+    case LB_GETTOPINDEX: m.Result = FTopIndex; return true;
     case LB_SETCARETINDEX:
       if (!valid(m.WParam)) {
         m.Result = LB_ERR;
@@ -174,7 +174,7 @@ bool TCustomListBox::ListMessage(TMessage& m) {
           return true;
         }
         FList[m.WParam].Height = h;
-        FTop = ClampTop(FTop);
+        FTopIndex = ClampTop(FTopIndex);
         UpdateScrollInfo();
         InvalidateList();
       } else {
@@ -209,7 +209,7 @@ bool TCustomListBox::ListMessage(TMessage& m) {
         return true;
       }
       FColumnWidth = int(std::min<WPARAM>(m.WParam, kMaxControlCoord));
-      FTop = ClampTop(FTop);
+      FTopIndex = ClampTop(FTopIndex);
       UpdateScrollInfo();
       InvalidateList();
       m.Result = LB_OKAY;
@@ -217,7 +217,7 @@ bool TCustomListBox::ListMessage(TMessage& m) {
     case WM_SETREDRAW:
       FNoRedraw = m.WParam == 0;
       if (!FNoRedraw) {
-        FTop = ClampTop(FTop);
+        FTopIndex = ClampTop(FTopIndex);
         UpdateScrollInfo();
         InvalidateList();
       }
@@ -292,7 +292,7 @@ LRESULT TCustomListBox::DeleteItem(int index) {
     if (*i > index) --*i;
     if (*i >= count) *i = count - 1;
   }
-  FTop = ClampTop(FTop);
+  FTopIndex = ClampTop(FTopIndex);
   if (!FNoRedraw) {
     UpdateScrollInfo();
     InvalidateList();
@@ -304,7 +304,7 @@ void TCustomListBox::ResetContent() {
   FList.clear();
   FList.shrink_to_fit();
   FCurSel = FCaret = FAnchor = -1;
-  FTop = 0;
+  FTopIndex = 0;
   FSearch.clear();
   if (!FNoRedraw) {
     UpdateScrollInfo();
@@ -381,7 +381,7 @@ LRESULT TCustomListBox::ItemFromPoint(TPoint p) const {
     const TPoint clamped{std::clamp(p.X, 0, std::max(0, client.Width() - 1)),
                          std::clamp(p.Y, 0, std::max(0, client.Height() - 1))};
     index = IndexAt(clamped, inside);
-    if (index < 0) index = p.Y < 0 ? FTop : count - 1;
+    if (index < 0) index = p.Y < 0 ? FTopIndex : count - 1;
   }
   return MAKELRESULT(index & 0xFFFF, outside ? 1 : 0);
 }

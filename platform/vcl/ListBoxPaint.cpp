@@ -43,7 +43,7 @@ int TCustomListBox::PageSize() const {
   if (FStyle != lbOwnerDrawVariable) return std::max(1, client.Height() / RowHeight());
   int n = 0;
   int64_t y = 0;
-  for (int i = FTop; i < int(FList.size()); ++i) {
+  for (int i = FTopIndex; i < int(FList.size()); ++i) {
     y += HeightOf(i);
     if (y > client.Height()) break;
     ++n;
@@ -84,17 +84,17 @@ TRect TCustomListBox::RectOf(int index) const {
   if (MultiColumn()) {
     const int rows = RowsPerColumn();
     const int w = ColumnWidth(), h = RowHeight();
-    const int64_t x = (int64_t(index / rows) - FTop / rows) * w;
+    const int64_t x = (int64_t(index / rows) - FTopIndex / rows) * w;
     const int64_t y = int64_t(index % rows) * h;
     return Rect(detail::ClampControlCoord(x), int(y), detail::ClampControlCoord(x + w), int(y + h));
   }
   int64_t y = 0;
   if (FStyle != lbOwnerDrawVariable) {
-    y = (int64_t(index) - FTop) * RowHeight();
-  } else if (index >= FTop) {
-    for (int i = FTop; i < index; ++i) y += HeightOf(i);
+    y = (int64_t(index) - FTopIndex) * RowHeight();
+  } else if (index >= FTopIndex) {
+    for (int i = FTopIndex; i < index; ++i) y += HeightOf(i);
   } else {
-    for (int i = index; i < FTop; ++i) y -= HeightOf(i);
+    for (int i = index; i < FTopIndex; ++i) y -= HeightOf(i);
   }
   return Rect(0, detail::ClampControlCoord(y), client.Width(), detail::ClampControlCoord(y + HeightOf(index)));
 }
@@ -109,14 +109,14 @@ int TCustomListBox::IndexAt(TPoint p, bool& inside) const {
     const int rows = RowsPerColumn();
     const int row = p.Y / RowHeight();
     if (row >= rows) return -1;
-    const int64_t i = FTop + int64_t(p.X / ColumnWidth()) * rows + row;
+    const int64_t i = FTopIndex + int64_t(p.X / ColumnWidth()) * rows + row;
     index = i < count ? int(i) : -1;
   } else if (FStyle != lbOwnerDrawVariable) {
-    const int64_t i = FTop + int64_t(p.Y / RowHeight());
+    const int64_t i = FTopIndex + int64_t(p.Y / RowHeight());
     index = i < count ? int(i) : -1;
   } else {
     int y = 0;
-    for (int i = FTop; i < count && y <= p.Y; ++i) {
+    for (int i = FTopIndex; i < count && y <= p.Y; ++i) {
       y += HeightOf(i);
       if (p.Y < y) {
         index = i;
@@ -131,26 +131,26 @@ void TCustomListBox::MakeVisible(int index) {
   if (index < 0 || index >= int(FList.size())) return;
   if (MultiColumn()) {
     const int rows = RowsPerColumn();
-    const int column = index / rows, top = FTop / rows, page = PageSize();
+    const int column = index / rows, top = FTopIndex / rows, page = PageSize();
     if (column < top) SetTop(column * rows);
     else if (column >= top + page) SetTop((column - page + 1) * rows);
     return;
   }
-  if (index < FTop) {
+  if (index < FTopIndex) {
     SetTop(index);
     return;
   }
   const TRect client = ListClient();
   if (FStyle != lbOwnerDrawVariable) {
     const int page = std::max(1, client.Height() / RowHeight());
-    if (index >= FTop + page) SetTop(index - page + 1);
+    if (index >= FTopIndex + page) SetTop(index - page + 1);
     return;
   }
   // The lowest top that shows the whole item (or at least its start).
   int top = index;
   int64_t y = HeightOf(index);
-  while (top > FTop && y + HeightOf(top - 1) <= client.Height()) y += HeightOf(--top);
-  if (top > FTop) SetTop(top);
+  while (top > FTopIndex && y + HeightOf(top - 1) <= client.Height()) y += HeightOf(--top);
+  if (top > FTopIndex) SetTop(top);
 }
 
 // --- scroll bars
@@ -165,7 +165,7 @@ void TCustomListBox::UpdateScrollInfo() {
   TObject* self = this;
   // A bar that appears or goes changes the client and with it the page; two rounds settle it.
   for (int round = 0; round < 2; ++round) {
-    FTop = ClampTop(FTop);
+    FTopIndex = ClampTop(FTopIndex);
     const int count = int(FList.size());
     SCROLLINFO info{};
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -175,11 +175,11 @@ void TCustomListBox::UpdateScrollInfo() {
       const int columns = (count + rows - 1) / rows;
       info.nMax = std::max(0, columns - 1);
       info.nPage = UINT(PageSize());
-      info.nPos = FTop / rows;
+      info.nPos = FTopIndex / rows;
     } else {
       info.nMax = std::max(0, count - 1);
       info.nPage = UINT(PageSize());
-      info.nPos = FTop;
+      info.nPos = FTopIndex;
     }
     const TRect before = ClientRect();
     SetScrollInfo(FHandle, MultiColumn() ? SB_HORZ : SB_VERT, &info, TRUE);
@@ -217,7 +217,7 @@ void TCustomListBox::Paint() {
     const int columns = client.Width() / ColumnWidth() + 1;
     for (int col = 0; col < columns; ++col) {
       for (int row = 0; row < rows; ++row) {
-        const int64_t i = FTop + int64_t(col) * rows + row;
+        const int64_t i = FTopIndex + int64_t(col) * rows + row;
         if (i >= count) break;
         TRect r = RectOf(int(i));
         if (r.Left >= clip.Right || r.Right <= clip.Left || r.Top >= clip.Bottom || r.Bottom <= clip.Top) continue;
@@ -227,7 +227,7 @@ void TCustomListBox::Paint() {
     return;
   }
   int bottom = 0;
-  for (int i = FTop; i < count; ++i) {
+  for (int i = FTopIndex; i < count; ++i) {
     TRect r = RectOf(i);
     if (r.Top >= client.Bottom || r.Top >= clip.Bottom) break;
     bottom = r.Bottom;

@@ -107,6 +107,7 @@ class TCustomListBox : public TCustomControl {
   void Dispatch(TMessage& message) override;
   void DefaultHandler(TMessage& message) override;
   void SetBounds(int left, int top, int width, int height) override;
+  void Loaded() override;
 
   TDrawItemEvent OnDrawItem;
   TMeasureItemEvent OnMeasureItem;
@@ -197,7 +198,7 @@ class TCustomListBox : public TCustomControl {
   int FCurSel = -1;
   int FCaret = -1;
   int FAnchor = -1;
-  int FTop = 0;
+  int FTopIndex = 0;
   // Typed-character search: the prefix typed so far and when its last character came.
   String FSearch;
   DWORD FSearchTime = 0;
