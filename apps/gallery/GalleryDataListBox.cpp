@@ -11,6 +11,7 @@ int AddListBoxBlock(TComponent* Owner, TWinControl* Column, int Y, int Width, TW
   caption->SetParent(Column);
   caption->SetBounds(14, Y, Width, 16);
   caption->SetCaption(u"List boxes: one column, two columns");
+  caption->SetTransparent(true);
   Y += 20;
 
   auto* cities = new TListBox(Owner);

@@ -112,6 +112,8 @@ void TCustomListBox::KeyMessage(WORD key) {
 
 void TCustomListBox::CharMessage(char16_t c) {
   if (c < 32 || FList.empty()) return;
+  // Space selects in a multiple-selection list (on its key-down); it searches nothing there.
+  if (c == u' ' && FMultiSelect) return;
   const DWORD now = GetTickCount();
   const bool extend = !FSearch.empty() && now - FSearchTime < kSearchPause;
   FSearchTime = now;
