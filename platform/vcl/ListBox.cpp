@@ -141,7 +141,7 @@ void TCustomListBox::SetStyle(TListBoxStyle value) {
 }
 
 void TCustomListBox::SetItemHeight(int value) {
-  if (value < 1 || value == FItemHeight) return;
+  if (value < 1 || value > kMaxItemHeight || value == FItemHeight) return;
   FItemHeight = value;
   ApplyIntegralHeight();
   UpdateScrollInfo();
@@ -212,11 +212,10 @@ void TCustomListBox::SetBorderStyle(TBorderStyle value) {
 
 void TCustomListBox::SetBounds(int left, int top, int width, int height) {
   if (FIntegralHeight && FStyle != lbOwnerDrawVariable && !IsReading()) {
-    const int frame = FBorderStyle == bsSingle ? 2 * GetSystemMetrics(SM_CYEDGE) : 0;
-    const int row = RowHeight();
-    const int rows = std::max(1, (height - frame) / row);
-    height = std::min(height, rows * row + frame);
-    height = std::max(height, std::min(row + frame, height));
+    const int64_t frame = FBorderStyle == bsSingle ? 2 * GetSystemMetrics(SM_CYEDGE) : 0;
+    const int64_t row = RowHeight();
+    const int64_t rows = std::max<int64_t>(1, (height - frame) / row);
+    height = int(std::min<int64_t>(height, rows * row + frame));
   }
   TCustomControl::SetBounds(left, top, width, height);
 }

@@ -261,7 +261,7 @@ int TCustomListBox::MeasuredHeight(int index) {
   } else {
     Perform(CN_MEASUREITEM, 0, LPARAM(&mis));
   }
-  return int(std::clamp<UINT>(mis.itemHeight, 1, 32767));
+  return int(std::clamp<UINT>(mis.itemHeight, 1, kMaxItemHeight));
 }
 
 LRESULT TCustomListBox::InsertItem(int index, const String& text) {

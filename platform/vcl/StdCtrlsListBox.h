@@ -61,7 +61,8 @@ class TCustomListBox : public TCustomControl {
   TListBoxStyle Style() const { return FStyle; }
   void SetStyle(TListBoxStyle value);
   // The height of a row of an owner-drawn list; a standard list takes the
-  // height of its font. Values below 1 are refused.
+  // height of its font. Values below 1 or above kMaxItemHeight are refused.
+  static constexpr int kMaxItemHeight = 32767;
   int ItemHeight() const { return FItemHeight; }
   void SetItemHeight(int value);
   // Visible columns; 0 is one column that scrolls vertically, more lay the

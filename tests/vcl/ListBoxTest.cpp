@@ -453,6 +453,7 @@ TEST_F(TListBoxTest, VariableHeightsComeFromOnMeasureItem) {
 TEST_F(TListBoxTest, SizeSettersRefuseNonsense) {
   List->SetItemHeight(0);
   List->SetItemHeight(-5);
+  List->SetItemHeight(TListBox::kMaxItemHeight + 1);
   EXPECT_EQ(List->ItemHeight(), kRow);
   EXPECT_EQ(Msg(LB_SETITEMHEIGHT, 0, 0), LB_ERR);
   List->SetColumns(-1);
@@ -535,6 +536,31 @@ TEST_F(TListBoxTest, StreamingRoundTrips) {
   EXPECT_EQ(list->Columns(), 2);
   EXPECT_EQ(ComponentToObjectText(copy), text);
   delete copy;
+
+  // Values no list takes are refused or kept within bounds, and the list still paints.
+  const String hostile =
+      u"object Hostile: TForm\n"
+      u"  object Odd: TListBox\n"
+      u"    Height = 2000000000\n"
+      u"    Columns = 2147483647\n"
+      u"    ItemHeight = 2147483647\n"
+      u"    IntegralHeight = True\n"
+      u"    Items.Strings = (\n"
+      u"      'a'\n"
+      u"      'b')\n"
+      u"    ItemIndex = 99\n"
+      u"  end\n"
+      u"end\n";
+  auto* odd = new TForm(Application);
+  ObjectTextToComponent(hostile, odd);
+  auto* oddList = dynamic_cast<TListBox*>(odd->FindComponent(u"Odd"));
+  ASSERT_TRUE(oddList);
+  EXPECT_EQ(oddList->ItemHeight(), 16);
+  EXPECT_EQ(oddList->ItemIndex(), -1);
+  odd->Show();
+  Pump();
+  EXPECT_EQ(oddList->ItemAtPos({0, 1}, true), 0);  // columns one pixel wide
+  delete odd;
 }
 
 }  // namespace
