@@ -352,6 +352,11 @@ TEST_F(TListBoxTest, ScrollInfoCountsItems) {
     EXPECT_EQ(List->TopIndex(), c.Top) << "code " << c.Code;
     EXPECT_EQ(Bar(SB_VERT).nPos, c.Top);
   }
+  // A click on the window bar's lower arrow scrolls one item.
+  ClickAt(List, List->ClientWidth() + 8, List->ClientHeight() - 8);
+  Pump();
+  EXPECT_EQ(List->TopIndex(), 1);
+  Msg(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0));
   // The wheel: three items a notch.
   MoveTo(List, 20, 20);
   Headless().Wheel(-WHEEL_DELTA);
