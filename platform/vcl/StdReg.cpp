@@ -143,6 +143,7 @@ void RegisterStdCtrls() {
       .Int(u"ModalResult", &TButton::ModalResult, &TButton::SetModalResult, 0)
       .Bool(u"ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
       .Bool(u"TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true);
+  RegisterListBoxClasses();
 }
 
 void RegisterExtCtrls() {
