@@ -137,6 +137,13 @@ bool HasVisibleItems(const TMenuItem* item) {
   return false;
 }
 
+// Whether the item opens a popup (a visible, enabled item whose entry has visible sub-items).
+bool OpensPopup(TQxSkinNCMenuItem* item) {
+  if (!item || !IsLiveObject(item) || !item->Visible() || !item->Enabled()) return false;
+  PQxMainMenuData d = item->MenuData();
+  return d && d->PopupMenu && HasVisibleItems(d->PopupMenu->Items());
+}
+
 }  // namespace
 
 // --- TQxSkinMainMenu
@@ -267,7 +274,9 @@ void TQxSkinMainMenu::ClearEntries(bool DestroyItems) {
     TQxSkinNCMenuItem* item = d->NCMenuItem;
     if (item && IsLiveObject(item)) {
       item->Detach();
-      if (DestroyItems && !item->IsDestroying()) delete item;
+      // A form being destroyed frees its items itself.
+      TComponent* owner = item->Owner();
+      if (DestroyItems && !item->IsDestroying() && !(owner && owner->IsDestroying())) delete item;
     }
     delete d;
   }
@@ -306,8 +315,9 @@ std::unique_ptr<TPopupMenu> TQxSkinMainMenu::MakePopup(TMenuItem* Top) {
 }
 
 void TQxSkinMainMenu::Build() {
-  ClearEntries(true);
+  // Done first: freeing the old items repaints the frame, which must not build again.
   FDone = true;
+  ClearEntries(true);
   if (!FMainMenu) return;
   TMenuItem* root = FMainMenu->Items();
   for (int i = 0; i < root->Count(); ++i) {
@@ -359,8 +369,9 @@ bool TQxSkinMainMenu::MarkNeighbour(int Step) {
   const int from = IndexOfItem(FLastFocusMenu);
   if (from < 0 || n < 2) return false;
   for (int k = 1; k < n; ++k) {
+    // Commands are passed over: arriving on one must not run it.
     TQxSkinNCMenuItem* item = ItemAt(((from + Step * k) % n + n) % n);
-    if (item && item->Visible() && item->Enabled()) {
+    if (OpensPopup(item)) {
       FNextFocusMenu = item;
       return true;
     }
@@ -371,7 +382,7 @@ bool TQxSkinMainMenu::MarkNeighbour(int Step) {
 bool TQxSkinMainMenu::MarkFirst() {
   for (int i = 0; i < int(FList.size()); ++i) {
     TQxSkinNCMenuItem* item = ItemAt(i);
-    if (item && item->Visible() && item->Enabled()) {
+    if (OpensPopup(item)) {
       FNextFocusMenu = item;
       FOpenByKeyboard = true;
       return true;
@@ -501,7 +512,8 @@ void TQxSkinNCMenuItem::MouseEnter() {
   FClickCount = 0;
   focus->SetDown(false);
   if (FPos->Y() + FPos->DisplayHeight() - 2 > 5) {
-    FQxSkinMainMenu->SetNextFocusMenu(this);
+    // A command item only closes the open menu: passing over it must not run it.
+    if (OpensPopup(this)) FQxSkinMainMenu->SetNextFocusMenu(this);
     if (HWND w = ActivePopupMenuWindow()) SendMessage(w, WM_CANCELMODE, 0, 0);
   }
 }
