@@ -2,7 +2,9 @@
 // popup by the pointer and by keys, switching to the neighbour by hover and by
 // the arrows, Esc and outside clicks, 52057 once per close, the popup-list
 // replacement taken once, and the settings streamed with the form.
+#include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -482,6 +484,42 @@ TEST_F(MainMenuTest, SettingsStreamAndItemsStayOut) {
     return out;
   };
   EXPECT_EQ(withoutClientSize(ComponentToObjectText(again.get())), withoutClientSize(text));
+}
+
+// The sample form (skin form, system buttons, title-bar label and image, main
+// menu, layered border) reads back unchanged and shows one item per top-level item.
+TEST_F(MainMenuTest, TheSampleFormKeepsItsTextAndShowsItsMenu) {
+  const char* tests = std::getenv("QX_TESTS_DIR");
+  const std::string dir = tests && *tests ? std::string(tests) + "/../apps/forms/" : std::string("apps/forms/");
+  std::ifstream in(dir + "SkinFormMenu.txt", std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  std::string text = bytes.str();
+  ASSERT_FALSE(text.empty());
+  // The file names its own form class; read it into a TForm.
+  const size_t colon = text.find(':');
+  text.replace(colon + 1, text.find('\n') - colon - 1, " TForm");
+  auto form = std::make_unique<TForm>(nullptr);
+  ObjectTextToComponent(FromUtf8(text), form.get());
+  EXPECT_EQ(ToUtf8(ComponentToObjectText(form.get())), text);
+  TQxSkinForm* skin = nullptr;
+  for (int i = 0; i < form->ComponentCount(); ++i)
+    if (auto* s = dynamic_cast<TQxSkinForm*>(form->Components(i))) skin = s;
+  ASSERT_NE(skin, nullptr);
+  ASSERT_NE(skin->MainMenu()->MenuSkin(), nullptr);
+  form->Show();
+  Headless().AdvanceClock(100);
+  Pump();
+  std::vector<String> captions;
+  for (TQxSkinNCCtrlBase* c : skin->NCCtrlList())
+    if (auto* item = dynamic_cast<TQxSkinNCMenuItem*>(c)) captions.push_back(item->MenuData()->Caption);
+  EXPECT_EQ(captions, (std::vector<String>{u"&File", u"&Edit", u"&View", u"&Help"}));
+  // The copies are drawn by the skinned menu and named after their originals.
+  TMenuItem* copy = skin->MainMenu()->MenuList().at(0)->PopupMenu->Items()->Items(0);
+  EXPECT_EQ(copy->Name(), u"FileNewCopy");
+  EXPECT_EQ(copy->ShortCut(), TShortCut(16462));
+  EXPECT_TRUE(copy->OnAdvancedDrawItem != nullptr);
+  EXPECT_TRUE(skin->MainMenu()->MenuList().at(0)->PopupMenu->OwnerDraw());
 }
 
 }  // namespace
