@@ -24,6 +24,9 @@ constexpr TColor kDisabledCaption = 13092292;
 std::vector<TQxSkinMainMenu*> gWatched;
 HHOOK gKeyHook = nullptr;
 TQxSkinMainMenu* gAltAlone = nullptr;
+// The character of an Alt+letter already turned into a menu character: a
+// display that sends the character as well must not open the menu twice.
+WPARAM gEatChar = 0;
 
 bool Watched(TQxSkinMainMenu* m) { return std::find(gWatched.begin(), gWatched.end(), m) != gWatched.end(); }
 
@@ -79,9 +82,17 @@ LRESULT KeyWatchProc(int code, WPARAM wParam, LPARAM lParam) {
   auto* msg = reinterpret_cast<MSG*>(lParam);
   if (code != HC_ACTION || wParam != PM_REMOVE || !msg) return result;
   const UINT m = msg->message;
+  if ((m == WM_CHAR || m == WM_SYSCHAR) && gEatChar) {
+    const WPARAM c = msg->wParam >= 'A' && msg->wParam <= 'Z' ? msg->wParam - 'A' + 'a' : msg->wParam;
+    if (c == gEatChar) msg->message = WM_NULL;
+    gEatChar = 0;
+    return result;
+  }
   const bool down = m == WM_KEYDOWN || m == WM_SYSKEYDOWN;
   const bool up = m == WM_KEYUP || m == WM_SYSKEYUP;
   if (!down && !up) return result;
+  // Alt let go ends the wait for a doubled character.
+  if (up && msg->wParam == VK_MENU) gEatChar = 0;
   try {
     if (TQxSkinMainMenu* open = OpenMenu()) {
       gAltAlone = nullptr;
@@ -97,6 +108,17 @@ LRESULT KeyWatchProc(int code, WPARAM wParam, LPARAM lParam) {
         return result;
       }
       gAltAlone = nullptr;
+      // Alt+letter as a key alone (a display that sends no character for a
+      // chord): it becomes the menu character the form's dialog keys look for.
+      const WPARAM vk = msg->wParam;
+      const bool alnum = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
+      if (m == WM_SYSKEYDOWN && alnum && menu && GetKeyState(VK_MENU) < 0 && GetKeyState(VK_CONTROL) >= 0 &&
+          menu->HasAccelerator(char16_t(vk))) {
+        msg->message = WM_SYSCHAR;
+        msg->wParam = vk >= 'A' && vk <= 'Z' ? vk - 'A' + 'a' : vk;
+        gEatChar = msg->wParam;
+        return result;
+      }
       if (msg->wParam == VK_F10 && menu && menu->MarkFirst()) {
         StartHandOver(menu);
         msg->message = WM_NULL;
@@ -401,15 +423,22 @@ bool TQxSkinMainMenu::OpenAccelerator(char16_t Key) {
     if (MenuMnemonic(d->Caption) != Key) continue;
     found = true;
     TQxSkinNCMenuItem* item = d->NCMenuItem;
-    if (!item || !IsLiveObject(item)) continue;
-    // One press of the key opens the menu, as the hand-over's click does.
+    if (!item || !IsLiveObject(item) || !item->Visible() || !item->Enabled()) continue;
+    // One press of the key opens the menu, as the hand-over's click does
+    // (the press takes the keyboard mark when it opens).
     item->FClickCount = 1;
     FOpenByKeyboard = true;
     item->Click();
-    FOpenByKeyboard = false;
     break;
   }
   return found;
+}
+
+bool TQxSkinMainMenu::HasAccelerator(char16_t Key) const {
+  if (Key >= u'a' && Key <= u'z') Key = char16_t(Key - u'a' + u'A');
+  for (PQxMainMenuData d : FList)
+    if (MenuMnemonic(d->Caption) == Key) return true;
+  return false;
 }
 
 bool TQxSkinMainMenu::MenuClosed() {
@@ -541,6 +570,9 @@ void TQxSkinNCMenuItem::LMouseDown() {
   TQxSkinMainMenu* settings = FQxSkinMainMenu;
   PQxMainMenuData data = FMenuData;
   TPopupMenu* popup = data->PopupMenu.get();
+  // A key asked for this press (the mark is used once, whatever the press does).
+  const bool byKeyboard = settings->OpenByKeyboard();
+  settings->SetOpenByKeyboard(false);
   if (!HasVisibleItems(popup->Items())) {
     // A top-level item without sub-items is a command: one click runs it once.
     TQxSkinNCButton::LMouseDown();
@@ -570,8 +602,7 @@ void TQxSkinNCMenuItem::LMouseDown() {
     TQxSkinNCButton::LMouseDown();
     if (!IsLiveObject(self) || FMenuData != data) return;
     const TPoint at = PopupPoint();
-    if (settings->OpenByKeyboard()) {
-      settings->SetOpenByKeyboard(false);
+    if (byKeyboard) {
       // Opened by a key: its first item is selected, as a menu bar does.
       if (FForm && FForm->HandleAllocated()) PostMessage(FForm->Handle(), WM_KEYDOWN, VK_DOWN, 0);
     }

@@ -51,6 +51,8 @@ class TQxSkinMainMenu : public TPersistent {
   // The entries' mnemonic match for an Alt+letter (0: none) — the entry opened,
   // as a click would; true when one was found.
   bool OpenAccelerator(char16_t Key);
+  // Whether an entry has Key (a letter or digit, either case) as its accelerator.
+  bool HasAccelerator(char16_t Key) const;
   // Marks the neighbour of the item whose menu is open (Step -1 or 1, wrapping,
   // skipping disabled items) as the next one; false when there is none.
   bool MarkNeighbour(int Step);

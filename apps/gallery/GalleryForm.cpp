@@ -218,6 +218,24 @@ void TGalleryForm::MakeTitleMenu() {
   FPagesMenu = new TMenuItem(this);
   FPagesMenu->SetCaption(u"&Pages");
   FTitleMenu->Items()->Add(FPagesMenu);
+  // The window's sizes, one level down.
+  auto* window = new TMenuItem(this);
+  window->SetCaption(u"&Window");
+  FTitleMenu->Items()->Add(window);
+  auto* size = new TMenuItem(this);
+  size->SetCaption(u"&Size");
+  window->Add(size);
+  auto command = [this](TMenuItem* parent, const String& caption, WPARAM code) {
+    auto* item = new TMenuItem(this);
+    item->SetCaption(caption);
+    item->OnClick = [this, code](TObject*) {
+      if (HandleAllocated()) SendMessage(Handle(), WM_SYSCOMMAND, code, 0);
+    };
+    parent->Add(item);
+  };
+  command(size, u"&Normal", SC_RESTORE);
+  command(size, u"&Maximised", SC_MAXIMIZE);
+  command(window, u"M&inimise", SC_MINIMIZE);
   auto* help = new TMenuItem(this);
   help->SetCaption(u"&Help");
   FTitleMenu->Items()->Add(help);
@@ -264,6 +282,22 @@ std::vector<std::string> TGalleryForm::Probes() {
     std::snprintf(line, sizeof(line), "%s %d %d %d %d", ToUtf8(control->Name()).c_str(), at.X, at.Y,
                   control->Width(), control->Height());
     lines.push_back(line);
+  }
+  // The title-bar menu's items ("TitleMenuPages" ...), above the client area.
+  TQxSkinMainMenu* title = FSkin->MainMenu();
+  if (HandleAllocated() && !title->Done()) title->CreateItems();
+  if (HandleAllocated()) {
+    RECT window;
+    GetWindowRect(Handle(), &window);
+    const TPoint client = ClientToScreen({0, 0});
+    for (PQxMainMenuData entry : title->MenuList()) {
+      if (!entry->NCMenuItem) continue;
+      const TRect r = entry->NCMenuItem->ClientRect();
+      char line[160];
+      std::snprintf(line, sizeof(line), "TitleMenu%s %d %d %d %d", ToUtf8(StripHotkey(entry->Caption)).c_str(),
+                    window.Left + r.Left - client.X, window.Top + r.Top - client.Y, r.Width(), r.Height());
+      lines.push_back(line);
+    }
   }
   return lines;
 }

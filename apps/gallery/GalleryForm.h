@@ -38,7 +38,8 @@ class TGalleryForm : public TForm {
   // Shows the page of that name; false for an unknown name.
   bool ShowPage(const String& Name);
   const String& CurrentPage() const { return FCurrent; }
-  // Lines "NAME x y w h" (form client coordinates) of every named control.
+  // Lines "NAME x y w h" (form client coordinates) of every named control and
+  // of the title-bar menu's items ("TitleMenuPages", "TitleMenuWindow", "TitleMenuHelp").
   std::vector<std::string> Probes();
   // Called with the page's name each time a page is shown.
   std::function<void(const String&)> OnPageShown;

@@ -233,15 +233,16 @@ TPageContent BuildMenusColumn(TComponent* Owner, TWinControl* Column, TBackdrop 
       Section(Owner, Column, 40, u"The title-bar menu");
       const char16_t* const lines[] = {
           u"The window's title strip carries a main",
-          u"menu: \"Pages\" and \"Help\". Click one;",
+          u"menu: \"Pages\", \"Window\", \"Help\". Click one;",
           u"while it is open, move the pointer to",
-          u"the other and it opens instead.",
+          u"another and it opens instead.",
           u"",
           u"Alt or F10 opens the first one, Left and",
-          u"Right go to the neighbour, Alt+P and",
-          u"Alt+H open each directly.",
+          u"Right go to the neighbour, Alt+P, Alt+W",
+          u"and Alt+H open each directly.",
           u"",
           u"\"Pages\" shows the page you pick;",
+          u"\"Window > Size\" is a submenu;",
           u"\"Help > About\" opens a message box.",
       };
       int y = 66;

@@ -346,6 +346,14 @@ TEST_F(MainMenuTest, KeysOpenAndMoveBetweenItems) {
       {"right wraps", [] { Headless().KeyPress(VK_F10); }, {key(VK_RIGHT), key(VK_RIGHT)},
        {u"&File/1 &New", u"&Edit/1 Cu&t", u"&File/1 &New"}},
       {"left wraps", [] { Headless().KeyPress(VK_F10); }, {key(VK_LEFT)}, {u"&File/1 &New", u"&Edit/1 Cu&t"}},
+      {"alt+e, then left",
+       [] {
+         Headless().KeyDown(VK_MENU);
+         Headless().KeyPress('E');
+         Headless().KeyUp(VK_MENU);
+       },
+       {key(VK_LEFT)},
+       {u"&Edit/1 Cu&t", u"&File/1 &New"}},
       {"right opens a submenu",
        [] { Headless().KeyPress(VK_F10); },
        {key(VK_UP), key(VK_UP), key(VK_RIGHT), key(VK_LEFT)},
