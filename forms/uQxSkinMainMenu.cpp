@@ -445,7 +445,7 @@ bool TQxSkinMainMenu::MenuClosed() {
   TQxSkinNCMenuItem* focus = FLastFocusMenu;
   FLastFocusMenu = nullptr;
   if (focus && IsLiveObject(focus)) {
-    focus->SetDown(false);
+    focus->Release();
     bool pressedHere = false;
     POINT p;
     TCustomForm* form = focus->FForm;
@@ -586,7 +586,7 @@ void TQxSkinNCMenuItem::LMouseDown() {
       if (!IsLiveObject(self)) return;
       // No menu closes after a command: the item lets go as soon as it has run.
       if (FQxSkinMainMenu == settings && settings->FocusMenu() == this) settings->SetFocusMenu(nullptr);
-      SetDown(false);
+      Release();
     }
     ++FClickCount;
     return;
@@ -623,7 +623,15 @@ void TQxSkinNCMenuItem::LMouseUp() {
   TQxSkinNCButton::LMouseUp();
   if (!IsLiveObject(self)) return;
   // The latch belongs to the item whose menu is open; a click that opened nothing leaves none.
-  if (FDown && (!FQxSkinMainMenu || FQxSkinMainMenu->FocusMenu() != this)) SetDown(false);
+  if (FDown && (!FQxSkinMainMenu || FQxSkinMainMenu->FocusMenu() != this)) Release();
+}
+
+void TQxSkinNCMenuItem::Release() {
+  SetDown(false);
+  if (FMouseEnter && Usable() && FState != bsHot) {
+    FState = bsHot;
+    Invalidate();
+  }
 }
 
 void TQxSkinNCMenuItem::Click() {

@@ -157,6 +157,8 @@ class TQxSkinNCMenuItem : public TQxSkinNCButton {
   TPoint PopupPoint();
   // Its popup closed; PressedHere: by a press on this item.
   void MenuClosed(bool PressedHere);
+  // Lets go of the latch; the item shows hot again while the pointer is on it.
+  void Release();
 
  protected:
   void MouseEnter() override;
