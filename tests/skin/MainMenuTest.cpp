@@ -4,6 +4,7 @@
 // replacement taken once, and the settings streamed with the form.
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "forms/uQxSkinForm.h"
 #include "forms/uQxSkinMainMenu.h"
+#include "forms/uQxSkinRes.h"
 #include "platform/vcl/MenuEngine.h"
 #include "platform/vcl/ObjectText.h"
 #include "platform/win/HeadlessDriver.h"
@@ -430,11 +432,26 @@ TEST_F(MainMenuTest, ReattachTakesThePopupListOnce) {
     EXPECT_TRUE(Settings()->MenuList().empty());
     Settings()->SetMainMenu(Main);
   }
-  Skin->RefreshSkin();
-  Pump();
-  EXPECT_EQ(PopupListHookCount(), 1);
-  EXPECT_EQ(Settings()->MenuList().size(), 4u);
-  EXPECT_NE(Item(0), nullptr);
+  // Following a theme detaches the menu and attaches it again.
+  const char* oldDir = std::getenv("QX_SKIN_DIR");
+  const std::string keptDir = oldDir ? oldDir : "";
+  char pattern[] = "/tmp/qx-mainmenu-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  setenv("QX_SKIN_DIR", pattern, 1);
+  {
+    TQxSkinRes theme(nullptr);
+    TQxSkinNCMenuItem* before = Item(0);
+    Skin->SetSkinRes(&theme);
+    Pump();
+    EXPECT_FALSE(IsLiveObject(before));  // made again with the new look
+    EXPECT_EQ(PopupListHookCount(), 1);
+    EXPECT_EQ(Settings()->MenuList().size(), 4u);
+    EXPECT_NE(Item(0), nullptr);
+    Skin->SetSkinRes(nullptr);
+  }
+  if (oldDir) setenv("QX_SKIN_DIR", keptDir.c_str(), 1);
+  else unsetenv("QX_SKIN_DIR");
+  std::filesystem::remove_all(pattern);
   delete Skin;
   Skin = nullptr;
   EXPECT_EQ(PopupListHookCount(), 0);
