@@ -176,4 +176,12 @@ class TQxSkinNCMenuItem : public TQxSkinNCButton {
   std::optional<int32_t> FCloseCount;
 };
 
+namespace detail {
+// The keyboard watch (uQxSkinMainMenuKeys.cpp): Alt alone and F10 open the first
+// item's menu, Alt+letter reaches the form as a menu character, Left and Right on
+// an open menu's first level hand over to the neighbouring item.
+void WatchMainMenuKeys(TQxSkinMainMenu* Menu);
+void UnwatchMainMenuKeys(TQxSkinMainMenu* Menu);
+}  // namespace detail
+
 }  // namespace qx
