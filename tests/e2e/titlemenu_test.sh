@@ -56,6 +56,19 @@ first_selected() {
 }
 not_selected() { ! first_selected "$1"; }
 
+# Presses Down until the first item of the menu under title-bar item $1 shows
+# selected (a Down that comes before that menu is open goes elsewhere); $2 is the
+# failure.
+select_first() {
+  local tries=0
+  until first_selected "$1"; do
+    tries=$((tries + 1))
+    [ "$tries" -le 20 ] || diagnose "$mode: $2"
+    xdotool key Down
+    sleep 0.25
+  done
+}
+
 key() {
   local k
   for k in "$@"; do
@@ -94,17 +107,14 @@ run_mode() {
 
   # A click opens "Pages"; Down selects its first item, Down, Enter choose the second.
   click_item Pages
-  key Down
-  qx_wait_for first_selected Pages || diagnose "$mode: a click on \"Pages\" opened no menu"
+  select_first Pages "a click on \"Pages\" opened no menu"
   key Down Return
   n=$((n + 1)) && wait_for_page tools "$n"
 
   # Open "Pages", move to "Help": its menu opens instead; Down, Enter choose its first item.
   click_item Pages
   xdotool mousemove "$(item_x Help)" "$(item_y Help)"
-  sleep 0.6
-  key Down
-  qx_wait_for first_selected Help || diagnose "$mode: hovering \"Help\" did not open its menu"
+  select_first Help "hovering \"Help\" did not open its menu"
   qx_wait_for not_selected Pages || diagnose "$mode: the \"Pages\" menu stayed open"
   key Return
   n=$((n + 1)) && wait_for_page menus "$n"
@@ -131,8 +141,7 @@ run_mode() {
 
   # A click outside the open menu closes it and chooses nothing.
   click_item Help
-  key Down
-  qx_wait_for first_selected Help || diagnose "$mode: a click on \"Help\" opened no menu"
+  select_first Help "a click on \"Help\" opened no menu"
   xdotool mousemove $((cx + 450)) $((cy + 420)) click 1
   sleep 0.5
   qx_wait_for not_selected Help || diagnose "$mode: an outside click did not close the menu"
