@@ -6,6 +6,7 @@
 #include "controls/base/uQxSkinCtrls.h"
 #include "forms/uQxFormBorder.h"
 #include "forms/uQxFormSkinVar.h"
+#include "forms/uQxSkinMainMenu.h"
 #include "forms/uQxSkinNCButton.h"
 #include "forms/uQxSkinRes.h"
 #include "platform/win/GdiObjects.h"
@@ -44,6 +45,7 @@ void TQxSkinFormOptions::Assign(TPersistent* Source) {
 
 TQxSkinForm::TQxSkinForm(TComponent* AOwner) : TQxHookWindowProc(AOwner) {
   FOptions = std::make_unique<TQxSkinFormOptions>();
+  FMainMenu = std::make_unique<TQxSkinMainMenu>(this);
   FOldFramWidth = FFramWidth;
   if (auto* form = dynamic_cast<TCustomForm*>(AOwner)) TQxFormSkinHelperObj()->Add(form, this);
   if (!RunTime() || !FDestForm) {
@@ -62,6 +64,8 @@ TQxSkinForm::~TQxSkinForm() {
   // No message reaches this object from here on.
   UnhookForm();
   SetImageBorder(nullptr);
+  // The title-bar menu's popups and watch go while the form is whole.
+  FMainMenu.reset();
   if (FMainWindowHookId) Application->UnhookMainWindow(FMainWindowHookId);
   HWND h = FormHandle();
   if (h) {
@@ -92,6 +96,7 @@ void TQxSkinForm::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation != opRemove) return;
   if (AComponent == static_cast<TComponent*>(FSkinRes)) FSkinRes = nullptr;
   if (AComponent == static_cast<TComponent*>(FImageBorder)) FImageBorder = nullptr;
+  if (FMainMenu) FMainMenu->ComponentGone(AComponent);
   // A title-bar control that goes while its form is being destroyed sends no
   // detach message; forget it here.
   // Compared by address: the component may be half destroyed.
@@ -230,7 +235,16 @@ void TQxSkinForm::UseMainSkin() {
   SetTitlerColor(theme->TitlerColor());
   ResetCurrentCache();
   if (Tag() != kPrivateSkinFormTag) ResetGQxFormStyle();
+  // The title-bar items are made again with the new look.
+  TMainMenu* menu = FMainMenu ? FMainMenu->MainMenu() : nullptr;
+  if (menu) FMainMenu->SetMainMenu(nullptr);
+  TObject* self = this;
   DoChanged();
+  if (menu && IsLiveObject(self) && IsLiveObject(menu)) FMainMenu->SetMainMenu(menu);
+}
+
+void TQxSkinForm::SetMainMenu(TQxSkinMainMenu* Value) {
+  if (Value && Value != FMainMenu.get()) FMainMenu->Assign(Value);
 }
 
 // --- geometry
@@ -504,7 +518,7 @@ void TQxSkinForm::NewWndProc(TMessage& m) {
     case QX_WM_THEMECHANGED: UseMainSkin(); return;
     case QX_WM_ATTACHNCCTRL: AttachNCCtrl(m); return;
     case QX_WM_DETACHNCCTRL: DetachNCCtrl(m); return;
-    case QX_WM_MENUCLOSED: return;
+    case QX_WM_MENUCLOSED: MenuClosed(); return;
     default: break;
   }
   PassOn(m);
@@ -646,7 +660,11 @@ void TQxSkinForm::WMTimer(TMessage& m) {
       // Runs for the form's life: a minimise that came past the skin form still hides the border.
       if (FImageBorder && IsMinimized()) FImageBorder->Minimizing();
       return;
-    case QX_TIMER_MENUNEXT: KillTimer(h, m.WParam); return;
+    case QX_TIMER_MENUNEXT:
+      // The title-bar menu hand-over: the item marked next opens its menu.
+      KillTimer(h, m.WParam);
+      if (FMainMenu) FMainMenu->OpenNext();
+      return;
     default: PassOn(m); return;
   }
 }
@@ -727,7 +745,19 @@ void TQxSkinForm::CMDialogKey(TMessage& m) {
     m.Result = 1;
     return;
   }
+  // A title-bar menu item's accelerator opens its menu.
+  if (FMainMenu && FMainMenu->MainMenu() && FMainMenu->OpenAccelerator(char16_t(m.WParam))) {
+    m.Result = 1;
+    return;
+  }
   PassOn(m);
+}
+
+void TQxSkinForm::MenuClosed() {
+  // A popup menu closed: the title-bar item whose menu it was lets go, and a
+  // neighbour the pointer or a key moved to opens shortly.
+  if (!FMainMenu || !FMainMenu->MenuClosed()) return;
+  if (HWND h = FormHandle()) SetTimer(h, QX_TIMER_MENUNEXT, 20, nullptr);
 }
 
 void TQxSkinForm::AttachNCCtrl(TMessage& m) {

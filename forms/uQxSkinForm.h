@@ -19,6 +19,7 @@ namespace qx {
 
 class TQxSkinRes;
 class TQxFormLayerBorder;
+class TQxSkinMainMenu;
 
 enum TDragFullWindowsKind : uint8_t { wkSystem, wkActive, wkDisable };
 extern const std::vector<String> kDragFullWindowsKindNames;
@@ -161,6 +162,9 @@ class TQxSkinForm : public TQxHookWindowProc, public IQxSkinFormBackground {
   void SetKeepFrameColor(bool Value) { FKeepFrameColor = Value; }
   TQxFormLayerBorder* ImageBorder() const { return FImageBorder; }
   void SetImageBorder(TQxFormLayerBorder* Value);
+  // The title-bar main menu settings (owned; assigning copies).
+  TQxSkinMainMenu* MainMenu() const { return FMainMenu.get(); }
+  void SetMainMenu(TQxSkinMainMenu* Value);
   TNotifyEvent Changed;
 
   // --- IQxSkinFormBackground
@@ -192,6 +196,7 @@ class TQxSkinForm : public TQxHookWindowProc, public IQxSkinFormBackground {
   void WMWindowPosChanged(TMessage& m);
   void CMShowingChanged(TMessage& m);
   void CMDialogKey(TMessage& m);
+  void MenuClosed();
   void AttachNCCtrl(TMessage& m);
   void DetachNCCtrl(TMessage& m);
   void ReleaseNCCtrls();
@@ -257,6 +262,7 @@ class TQxSkinForm : public TQxHookWindowProc, public IQxSkinFormBackground {
   // A hide (minimise or first show) saved the alpha settings and has not put them back.
   bool FAlphaSaved = false;
   std::unique_ptr<TQxSkinFormOptions> FOptions;
+  std::unique_ptr<TQxSkinMainMenu> FMainMenu;
   bool FIgnoreNCHit = false;
   bool FEraseBackGround = false;
   bool FFixedStartFlash = false;

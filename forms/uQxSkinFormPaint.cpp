@@ -6,6 +6,7 @@
 #include "forms/uQxFormBorder.h"
 #include "forms/uQxFormSkinVar.h"
 #include "forms/uQxSkinForm.h"
+#include "forms/uQxSkinMainMenu.h"
 #include "foundation/uBitmapHelper.h"
 #include "foundation/uQxGR32Lib.h"
 #include "platform/win/Gdi.h"
@@ -276,6 +277,8 @@ void TQxSkinForm::DrawNCRect() {
   if (!FDestForm || !HasBorder()) return;
   HWND h = FormHandle();
   if (!h || !IsWindowVisible(h)) return;
+  // The title-bar menu makes its items when the frame is first painted after a change.
+  if (FMainMenu && RunTime() && !FMainMenu->Done()) FMainMenu->CreateItems();
   try {
     const int W = FDestForm->Width(), H = FDestForm->Height();
     const int T = TitleHeightScaled(), F = FFramWidth;

@@ -5,9 +5,11 @@
 #include "controls/base/uQxSkinClasses.h"
 #include "forms/uQxFormBorder.h"
 #include "forms/uQxSkinForm.h"
+#include "forms/uQxSkinMainMenu.h"
 #include "forms/uQxSkinNCButton.h"
 #include "forms/uQxSkinRes.h"
 #include "platform/vcl/TypInfo.h"
+#include "popups/uQxSkinMenu.h"
 
 namespace qx {
 
@@ -23,6 +25,20 @@ void RegisterAll() {
       .Bool(u"HideInTaskbar", &TQxSkinFormOptions::HideInTaskbar, &TQxSkinFormOptions::SetHideInTaskbar, false)
       .Enum(u"DragFullWindows", kDragFullWindowsKindNames, &TQxSkinFormOptions::DragFullWindows,
             &TQxSkinFormOptions::SetDragFullWindows, wkSystem);
+
+  // The title-bar main menu settings: the position is made at (5, 5) on the
+  // left and stored where it differs; the pictures' image where it differs.
+  using MM = TQxSkinMainMenu;
+  RegisterClass<MM>(u"TQxSkinMainMenu", u"TPersistent")
+      .NoFactory()
+      .Component(u"MainMenu", u"TMainMenu", &MM::MainMenu, &MM::SetMainMenu)
+      .Component(u"MenuSkin", u"TQxSkinMenu", &MM::MenuSkin, &MM::SetMenuSkin)
+      .Font(u"Font", &MM::Font)
+      .Persistent(u"Pos", &MM::Pos, u"TNCCtrlPos")
+      .Persistent(u"Pictures", &MM::Pictures, u"TQxOwnedPictures")
+      .Color(u"HotColor", &MM::HotColor, &MM::SetHotColor, 11463932)
+      .Color(u"PressColor", &MM::PressColor, &MM::SetPressColor, 8184058)
+      .Int(u"Space", &MM::Space, &MM::SetSpace, 8);
 
   using F = TQxSkinForm;
   auto form = RegisterClass<F>(u"TQxSkinForm", u"TQxHookWindowProc");
@@ -48,7 +64,8 @@ void RegisterAll() {
       .Bool(u"DoubleFrame", &F::DoubleFrame, &F::SetDoubleFrame, true)
       .Bool(u"KeepTitlerColor", &F::KeepTitlerColor, &F::SetKeepTitlerColor, false)
       .Bool(u"KeepFrameColor", &F::KeepFrameColor, &F::SetKeepFrameColor, false)
-      .Component(u"ImageBorder", u"TQxFormLayerBorder", &F::ImageBorder, &F::SetImageBorder);
+      .Component(u"ImageBorder", u"TQxFormLayerBorder", &F::ImageBorder, &F::SetImageBorder)
+      .Persistent(u"MainMenu", &F::MainMenu, u"TQxSkinMainMenu");
 
   // Positions: a control is made with its own values, and a form stores
   // exactly the values that differ from them.
@@ -102,6 +119,9 @@ void RegisterAll() {
       .Str(u"MinimizeImage", &S::MinimizeImage, &S::SetMinimizeImage, std::nullopt)
       .Str(u"MaximizeImage", &S::MaximizeImage, &S::SetMaximizeImage, std::nullopt)
       .Str(u"RestoresizeImage", &S::RestoresizeImage, &S::SetRestoresizeImage, std::nullopt);
+
+  // Made by the title-bar menu at run time, never written with a form.
+  RegisterClass<TQxSkinNCMenuItem>(u"TQxSkinNCMenuItem", u"TQxSkinNCButton").NoFactory();
 }
 
 }  // namespace

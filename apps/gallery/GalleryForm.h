@@ -4,12 +4,15 @@
 // "TabButtons" ..., "ProbeButton", "ProbeCheck") let tests find them.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "controls/base/uQxSkinPanel.h"
 #include "controls/buttons/uQxSkinButton.h"
 #include "forms/uQxSkinForm.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+#include "popups/uQxSkinMenu.h"
 
 namespace qx::gallery {
 
@@ -30,27 +33,40 @@ class TGalleryForm : public TForm {
  public:
   explicit TGalleryForm(TComponent* AOwner);
 
-  // "buttons", "tools", "toggles", "panels", "labels", "msgbox", "forms", "data".
+  // "buttons", "tools", "toggles", "panels", "labels", "msgbox", "forms", "data", "menus".
   std::vector<String> PageNames() const;
   // Shows the page of that name; false for an unknown name.
   bool ShowPage(const String& Name);
   const String& CurrentPage() const { return FCurrent; }
-  // Lines "NAME x y w h" (form client coordinates) of every named control.
+  // Lines "NAME x y w h" (form client coordinates) of every named control and
+  // of the title-bar menu's items ("TitleMenuPages", "TitleMenuWindow", "TitleMenuHelp").
   std::vector<std::string> Probes();
+  // Called with the page's name each time a page is shown.
+  std::function<void(const String&)> OnPageShown;
 
  private:
   struct TPage {
     String Name;
     TQxSkinPanel* Panel = nullptr;
     TQxSkinButton* Tab = nullptr;
+    // Its item in the title-bar menu "Pages".
+    TMenuItem* MenuItem = nullptr;
     TPageContent Content;
   };
   void AddPage(const String& Name, const String& Title, TPageContent (*Build)(TComponent*, TWinControl*, TBackdrop));
   void LayoutTabs();
+  // The title-bar main menu: "Pages" (one item per page) and "Help".
+  void MakeTitleMenu();
+  // Checks the shown page's item, in the menu and in the title bar's copy of it.
+  void CheckPageItem(int Index);
 
   TQxSkinForm* FSkin = nullptr;
   TQxSkinPanel* FTopBar = nullptr;
+  TQxSkinLabel* FTitle = nullptr;
   TQxSkinLabel* FHint = nullptr;
+  TQxSkinMenu* FMenuSkin = nullptr;
+  TMainMenu* FTitleMenu = nullptr;
+  TMenuItem* FPagesMenu = nullptr;
   std::vector<TPage> FPages;
   String FCurrent;
 };

@@ -3,17 +3,21 @@
 //
 //   gallery                       a real window (without a display: as --screenshot gallery-out)
 //   gallery --screenshot DIR      renders every page headless to DIR/<page>.png and prints the paths;
-//                                 the forms page's sample forms go to DIR/form-<name>.png
+//                                 the forms page's sample forms go to DIR/form-<name>.png, an open
+//                                 popup menu to DIR/menus-popup.png, the open title-bar menu to
+//                                 DIR/title-menu.png
 //   gallery --msgbox CAPTION TEXT ICON BUTTONS [--check]
 //                                 shows one message box (ICON none, warning, error, information,
 //                                 confirmation; BUTTONS a comma list of ok, yes, no, cancel, abort,
 //                                 retry, ignore) and prints "RESULT=n CHECKED=0|1" when it closes
 //   options of the window:
-//     --page NAME                 the page shown first (buttons, tools, toggles, panels, labels, msgbox, forms)
+//     --page NAME                 the page shown first (buttons, tools, toggles, panels, labels, msgbox, forms, data, menus)
 //     --at X,Y                    the window's top-left corner on the screen
 //     --focus NAME                the named control that takes the focus ("ProbeCheck")
 //     --probe                     once shown, prints "NAME x y w h" (client coordinates) of the
 //                                 named controls and "client X Y" (the client area's screen origin)
+//     --print-pages               prints "PAGE=NAME" each time a page is shown (by a page button
+//                                 or the title-bar menu "Pages")
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +27,7 @@
 #include "GalleryForm.h"
 #include "GalleryMsgBox.h"
 #include "GalleryFormsPage.h"
+#include "GalleryMenusPage.h"
 #include "controls/base/uQxSkinClasses.h"
 #include "platform/gfx/PngCodec.h"
 #include "platform/win/HeadlessDriver.h"
@@ -37,7 +42,7 @@ constexpr int kExitFailure = 1;
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: gallery [--page NAME] [--at X,Y] [--focus NAME] [--probe]\n"
+               "usage: gallery [--page NAME] [--at X,Y] [--focus NAME] [--probe] [--print-pages]\n"
                "       gallery --screenshot DIR\n"
                "       gallery --msgbox CAPTION TEXT ICON BUTTONS [--check]\n");
 }
@@ -49,6 +54,7 @@ struct TOptions {
   bool At = false;
   int X = 0, Y = 0;
   bool Probe = false;
+  bool PrintPages = false;
   bool MsgBox = false;
   std::string MsgCaption, MsgText;
   TQxMsgBoxIcon MsgIcon = biNone;
@@ -65,6 +71,7 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
     else if (arg == "--focus" && hasValue) o.Focus = argv[++i];
     else if (arg == "--at" && hasValue && std::sscanf(argv[i + 1], "%d,%d", &o.X, &o.Y) == 2) o.At = (++i, true);
     else if (arg == "--probe") o.Probe = true;
+    else if (arg == "--print-pages") o.PrintPages = true;
     else if (arg == "--msgbox" && i + 4 < argc) {
       o.MsgBox = true;
       o.MsgCaption = argv[i + 1];
@@ -131,6 +138,7 @@ int Screenshots(const std::string& dir) {
     std::printf("%s\n", path.c_str());
   }
   SampleFormShots(dir);
+  MenuShots(dir, form);
   delete form;
   return 0;
 }
@@ -138,6 +146,11 @@ int Screenshots(const std::string& dir) {
 int Window(const TOptions& o) {
   TGalleryForm* form = nullptr;
   Application->CreateForm(form);
+  if (o.PrintPages)
+    form->OnPageShown = [](const String& name) {
+      std::printf("PAGE=%s\n", ToUtf8(name).c_str());
+      std::fflush(stdout);
+    };
   if (o.At) {
     form->SetPosition(poDesigned);
     form->SetLeft(o.X);
