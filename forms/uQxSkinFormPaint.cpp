@@ -276,6 +276,12 @@ void TQxSkinForm::DrawNCRect() {
   if (!FDestForm || !HasBorder()) return;
   HWND h = FormHandle();
   if (!h || !IsWindowVisible(h)) return;
+  if (FStyle == ssPicture && !FPictureBkGraphic.Empty() && TakeSolidBorderFrame()) {
+    // The client area and the region are made again for the flat frame, which
+    // brings a new frame paint.
+    RecalcFrame();
+    return;
+  }
   try {
     const int W = FDestForm->Width(), H = FDestForm->Height();
     const int T = TitleHeightScaled(), F = FFramWidth;

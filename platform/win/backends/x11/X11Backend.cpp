@@ -260,25 +260,18 @@ void TX11Backend::DestroyNativeWindow(HWND window) {
   XFlush(FDisplay.Dpy());
 }
 
-void TX11Backend::Recreate(TX11Window& old, const TNativeWindowDesc& desc) {
-  const bool mapped = old.WantMapped;
-  const TNativeShowState state = old.KnownState;
-  const HWND handle = desc.Handle;
-  TNativeWindowDesc copy = desc;
-  copy.Bounds = old.KnownBounds;
-  CreateNativeWindow(copy);
-  if (mapped) SetNativeShowState(handle, state, false);
-}
-
 void TX11Backend::UpdateNativeWindow(const TNativeWindowDesc& desc) {
   TX11Window* w = Find(desc.Handle);
   if (!w) return;
-  const bool layeringChanged = ((desc.ExStyle ^ w->Desc().ExStyle) & WS_EX_LAYERED) != 0;
-  if (layeringChanged && WantsArgb(desc) != w->Argb()) {
-    // A window's visual is fixed when it is made: a change of layering makes it anew.
-    // (A compositor starting or stopping does not: see OnCompositorChanged.)
-    Recreate(*w, desc);
-    return;
+  // A window's visual is fixed when it is made, and the window is never made anew for a
+  // change of layering: a form that fades in by constant alpha keeps its X window (the
+  // window manager, the compositor and other programs hold on to it). Layered later, it
+  // is presented through the opacity property or a shape (PresentLayered); no longer
+  // layered, it is shown opaque, and an ARGB window keeps its visual.
+  const bool layeringOff = (w->Desc().ExStyle & WS_EX_LAYERED) && !(desc.ExStyle & WS_EX_LAYERED);
+  if (layeringOff && !w->Argb()) {
+    w->SetOpacity(255);
+    w->SetAlphaMask({}, false);
   }
   const bool wasOverride = w->OverrideRedirect();
   const bool mapped = w->WantMapped;

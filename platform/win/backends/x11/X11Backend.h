@@ -89,7 +89,6 @@ class TX11Backend : public TBackend {
   detail::TX11Window* FindByXid(Window xid) const;
   Window OwnerXid(const TNativeWindowDesc& desc) const;
   bool WantsArgb(const TNativeWindowDesc& desc) const;
-  void Recreate(detail::TX11Window& window, const TNativeWindowDesc& desc);
   void MapWindow(detail::TX11Window& window, bool activate);
   void RequestActivation(detail::TX11Window& window);
   bool WmRunning() const;
