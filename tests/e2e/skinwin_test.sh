@@ -11,6 +11,8 @@
 #     darkened, not black) and a click on it reaches the backdrop; without it
 #     there is no dark band (the pixels next to the form are the backdrop's);
 #   - its close button ends the program.
+# Then a picture-style form inside a solid border: dragged by the border, it moves
+# and the border follows; the close button on the border ends the program.
 #
 #   bash skinwin_test.sh <build-dir>
 source "$(dirname "$0")/lib.sh"
@@ -85,6 +87,44 @@ object ShadowedForm: TForm
     Picture.Count = 3
     Picture.Pressed = 2
     Kind = bkMinimize
+    CloseImage = 'QxSkinBtn_close'
+    MinimizeImage = 'QxSkinBtn_mini'
+    MaximizeImage = 'QxSkinBtn_max'
+    RestoresizeImage = 'QxSkinBtn_restore'
+  end
+end
+FORM
+
+# A picture-style form inside a solid border: the border is its frame and its top
+# carries the close button.
+cat >"$dir/solid.txt" <<'FORM'
+object SolidForm: TForm
+  Left = 300
+  Top = 220
+  Caption = 'Qx solid border'
+  ClientHeight = 200
+  ClientWidth = 360
+  object FormSkin: TQxSkinForm
+    TitleHeight = 0
+    CustomPicture = 'QxSkinPreview_bkg'
+    Style = ssPicture
+    FillStyle = mfsTile
+    ImageBorder = FormBorder
+  end
+  object FormBorder: TQxFormLayerBorder
+    Image = 'QxSkinBorderNormal'
+    Size.Top = 30
+    Transparent = False
+  end
+  object CloseButton: TQxSkinSystemButton
+    Pos.XValue = 46
+    Pos.YValue = 5
+    Picture.Active = True
+    Picture.Normal = 0
+    Picture.Hot = 1
+    Picture.Disable = 0
+    Picture.Count = 3
+    Picture.Pressed = 2
     CloseImage = 'QxSkinBtn_close'
     MinimizeImage = 'QxSkinBtn_mini'
     MaximizeImage = 'QxSkinBtn_max'
@@ -280,9 +320,60 @@ run_mode() {
   return 0
 }
 
-[ "${QX_E2E_ONLY:-}" = composited ] || run_mode plain
+# The solid border's top window: 16 wider than the form, 35 high (30 outside, 5 under it).
+solid_top() {
+  { xwininfo -root -tree 2>/dev/null || true; } | awk -v g="$(($1 + 16))x35+" '$0 ~ g {print $1; exit}'
+}
+solid_follows() {
+  local x y w h
+  read -r x y < <(origin "$form")
+  read -r w h < <(size "$form")
+  border=$(solid_top "$w")
+  [ -n "$border" ] && [ "$(origin "$border")" = "$((x - 8)) $((y - 30))" ] &&
+    [ "$(stack_index "$border")" -gt "$(stack_index "$form")" ]
+}
+moved() { [ "$(origin "$form")" != "$1 $2" ]; }
+
+run_solid() {
+  mode=$1
+  local x y w h
+  [ "$mode" = composited ] && qx_start_compositor
+  QX_BACKEND=x11 ASAN_OPTIONS=detect_leaks=0 "$qxform" show "$dir/solid.txt" >"$dir/form.log" 2>&1 &
+  app=$!
+  QX_E2E_PIDS+=("$app")
+  form=$(qx_find_window "Qx solid border") || diagnose "$mode: the solid-border form did not appear"
+  qx_wait_for solid_follows || diagnose "$mode: the solid border is not around and below the form"
+
+  # A press on the border's top, away from its button, drags the form.
+  read -r x y < <(origin "$form")
+  xdotool mousemove $((x + 60)) $((y - 15)) mousedown 1
+  for step in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove $((x + 60 + step * 8)) $((y - 15 + step * 5))
+    sleep 0.05
+  done
+  xdotool mouseup 1
+  qx_wait_for moved "$x" "$y" || diagnose "$mode: dragging the solid border did not move the form"
+  qx_wait_for solid_follows || diagnose "$mode: the solid border did not follow the form"
+
+  # The close button on the border (46 from the form's right edge, less the two sides) ends the program.
+  read -r x y < <(origin "$form")
+  read -r w h < <(size "$form")
+  xdotool mousemove $((x + w - 30 + 12)) $((y - 30 + 5 + 9))
+  sleep 0.3
+  xdotool click 1
+  qx_wait_for ended || diagnose "$mode: the close button on the solid border did not end the program"
+  wait "$app" || diagnose "$mode: qxform ended with status $?"
+  [ "$mode" = composited ] && qx_stop_compositor
+  return 0
+}
+
+if [ "${QX_E2E_ONLY:-}" != composited ]; then
+  run_mode plain
+  run_solid plain
+fi
 if qx_has_compositor; then
   run_mode composited
+  run_solid composited
 else
   qx_log "xcompmgr is not installed: the composited run is skipped"
 fi
