@@ -517,6 +517,7 @@ TEST_F(X11BackendTest, LayeredWindowUnderACompositorIsArgbWithOpacityProperty) {
 // A form that fades in (or hides while it minimises) turns layering on for a moment,
 // with constant alpha only. Its X window stays the one it was made with, with or
 // without a compositor; the alpha reaches the screen as the opacity property or a shape.
+// Only a per-pixel picture under a compositor makes such a window anew, once.
 TEST_F(X11BackendTest, AWindowLayeredAfterItWasMadeKeepsItsXWindow) {
   const std::string cm = "_NET_WM_CM_S" + std::to_string(DefaultScreen(Peer));
   auto opacity = [&](Window xid) {
@@ -580,6 +581,28 @@ TEST_F(X11BackendTest, AWindowLayeredAfterItWasMadeKeepsItsXWindow) {
     EXPECT_TRUE(opacity(made).empty());
     EXPECT_FALSE(shaped(made, rects));
     EXPECT_EQ(Xid(1), made);
+
+    // A per-pixel picture (a menu or an alpha form layered at its first paint): under
+    // a compositor only an alpha channel shows it translucent, so the window is made
+    // anew once with one and the whole picture is put; without a compositor it keeps
+    // its window and is shaped.
+    Backend->UpdateNativeWindow(Desc(1, Bounds(0, 0, 20, 20), TNativeWindowKind::Popup, WS_EX_LAYERED));
+    std::vector<uint32_t> soft(20 * 20, 0x80FF0000);  // red at half alpha
+    Backend->PresentPixels(Handle(1), soft.data(), 20, 20, 20, {Bounds(0, 0, 5, 5)}, true, 255);
+    if (compositing) {
+      const Window again = Xid(1);
+      EXPECT_NE(again, made);
+      EXPECT_TRUE(Backend->UsesArgbVisual(Handle(1)));
+      EXPECT_EQ(PixelAt(again, 12, 12), 0x80800000u);
+      Backend->PresentPixels(Handle(1), soft.data(), 20, 20, 20, {}, true, 128);
+      EXPECT_EQ(Xid(1), again);
+      EXPECT_EQ(opacity(again), std::vector<uint32_t>{0x80808080u});
+    } else {
+      EXPECT_EQ(Xid(1), made);
+      EXPECT_FALSE(Backend->UsesArgbVisual(Handle(1)));
+      EXPECT_TRUE(shaped(made, rects));
+      EXPECT_EQ(rects, 1);
+    }
 
     Backend->DestroyNativeWindow(Handle(1));
     if (cmOwner != None) {
