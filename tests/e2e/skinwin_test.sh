@@ -180,9 +180,26 @@ border_follows() {
   [ -n "$border" ] && [ "$(origin "$border")" = "$((x - 8)) $((y - 8))" ] &&
     [ "$(stack_index "$border")" -gt "$(stack_index "$form")" ]
 }
+# What the screen shows inside the form near its bottom-left corner: the client colour
+# (225, 235, 242, give or take 2; the title gradient ends higher up), not darkened by a
+# border over it.
+client_shown() {
+  local x y w h
+  read -r x y < <(origin "$form")
+  read -r w h < <(size "$form")
+  local pixel expected="#E1EBF2" i a e
+  qx_screenshot "$dir/inside.png"
+  pixel=$(qx_pixel "$dir/inside.png" $((x + 8)) $((y + h - 10)))
+  for i in 1 3 5; do
+    a=$((16#${pixel:i:2}))
+    e=$((16#${expected:i:2}))
+    [ $((a > e ? a - e : e - a)) -le 2 ] || return 1
+  done
+}
 check_border() {
   qx_wait_for border_follows ||
     diagnose "$mode, $1: the border is not around and below the form (form $(origin "$form") $(size "$form"), top border ${border:-none} $(origin "${border:-0}"))"
+  qx_wait_for client_shown || diagnose "$mode, $1: inside the form the screen does not show its client colour"
 }
 is_size() { [ "$(size "$form")" = "$1 $2" ]; }
 wider_than() { local w; read -r w _ < <(size "$form"); [ "$w" -gt "$1" ]; }
