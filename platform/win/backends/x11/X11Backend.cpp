@@ -463,7 +463,8 @@ void TX11Backend::PresentPixels(HWND window, const uint32_t* bits, int width, in
                                 const std::vector<TRect>& dirty, bool perPixelAlpha, uint8_t constantAlpha) {
   TX11Window* w = Find(window);
   if (!w || !bits || width <= 0 || height <= 0) return;
-  std::vector<TRect> areas = dirty;
+  static const std::vector<TRect> kEverything;
+  const std::vector<TRect>* areas = &dirty;
   if (w->LayeredLater && perPixelAlpha && !w->Argb() && WantsArgb(w->Desc())) {
     // A window layered after it was made (a menu or an alpha form that turns layered
     // at its first paint) shows a per-pixel picture under a compositor: only an alpha
@@ -471,13 +472,13 @@ void TX11Backend::PresentPixels(HWND window, const uint32_t* bits, int width, in
     // and its whole picture is put.
     Recreate(*w, w->Desc());
     if (!(w = Find(window))) return;
-    areas.clear();
+    areas = &kEverything;
   }
   const detail::TX11Pixels pixels{bits, width, height, stride};
   detail::TX11AlphaMode mode = detail::TX11AlphaMode::Ignore;
   uint8_t pixelAlpha = constantAlpha;
   if (w->Argb() || (w->Desc().ExStyle & WS_EX_LAYERED)) PresentLayered(*w, pixels, perPixelAlpha, constantAlpha, mode, pixelAlpha);
-  w->Surface().Present(pixels, areas, mode, pixelAlpha);
+  w->Surface().Present(pixels, *areas, mode, pixelAlpha);
 }
 
 bool TX11Backend::BeginSystemMoveSize(HWND window, int hitCode, TPoint screenPoint) {
