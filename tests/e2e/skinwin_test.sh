@@ -11,8 +11,10 @@
 #     darkened, not black) and a click on it reaches the backdrop; without it
 #     there is no dark band (the pixels next to the form are the backdrop's);
 #   - its close button ends the program.
-# Then a picture-style form inside a solid border: dragged by the border, it moves
-# and the border follows; the close button on the border ends the program.
+# Then a form with per-pixel alpha (an alpha form): translucent with the compositor, not
+# a dark block without it. And a picture-style form inside a solid border: dragged by
+# the border, it moves and the border follows; the close button on the border ends the
+# program.
 #
 #   bash skinwin_test.sh <build-dir>
 source "$(dirname "$0")/lib.sh"
@@ -133,6 +135,22 @@ object SolidForm: TForm
 end
 FORM
 
+# A borderless form whose look is a picture with its own alpha (a quarter dark inside):
+# it turns layered once it has its window.
+cat >"$dir/alpha.txt" <<'FORM'
+object AlphaSample: TForm
+  Left = 600
+  Top = 120
+  BorderStyle = bsNone
+  Caption = 'Qx alpha form'
+  ClientHeight = 134
+  ClientWidth = 60
+  object AlphaSkin: TQxSkinAlphaForm
+    Background = 'QxSkinSlider_Aio_light_bkg'
+  end
+end
+FORM
+
 diagnose() {
   QX_E2E_KEEP=1
   qx_screenshot "$dir/failure.png" || true
@@ -244,6 +262,23 @@ translucent_shadow() {
   done
 }
 plain_backdrop() { [ "$(beside_form "$1")" = "#FFFFFF" ]; }
+depth() { { xwininfo -id "$1" 2>/dev/null || true; } | awk '/Depth:/{print $2}'; }
+# The middle of the alpha form on the screen.
+alpha_pixel() {
+  local x y
+  read -r x y < <(origin "$form")
+  qx_screenshot "$1"
+  qx_pixel "$1" $((x + 30)) $((y + 67))
+}
+alpha_translucent() {
+  local pixel i c
+  [ "$(depth "$form")" = 32 ] || return 1
+  pixel=$(alpha_pixel "$1")
+  for i in 1 3 5; do
+    c=$((16#${pixel:i:2}))
+    [ "$c" -gt 120 ] && [ "$c" -lt 250 ] || return 1
+  done
+}
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
 run_mode() {
@@ -332,6 +367,23 @@ run_mode() {
   click_button 40
   qx_wait_for ended || diagnose "$mode: the close button did not end the program"
   wait "$app" || diagnose "$mode: qxform ended with status $?"
+
+  # A form layered after it got its window, showing per-pixel alpha: translucent over the
+  # backdrop with the compositor (its window has an alpha channel); without it, shaped where
+  # its alpha is at least half, which this picture never is (no dark block).
+  QX_BACKEND=x11 ASAN_OPTIONS=detect_leaks=0 "$qxform" show "$dir/alpha.txt" >"$dir/form.log" 2>&1 &
+  app=$!
+  QX_E2E_PIDS+=("$app")
+  form=$(qx_find_window "Qx alpha form") || diagnose "$mode: the alpha form did not appear"
+  if [ "$mode" = composited ]; then
+    qx_wait_for alpha_translucent "$dir/alpha.png" ||
+      diagnose "composited: the alpha form shows $(alpha_pixel "$dir/alpha.png") (depth $(depth "$form")), not a translucent shade"
+  else
+    sleep 0.5
+    [ "$(alpha_pixel "$dir/alpha.png")" = "#FFFFFF" ] ||
+      diagnose "plain: the alpha form shows $(alpha_pixel "$dir/alpha.png"), not the backdrop"
+  fi
+  qx_close_window "$form" "$app" || diagnose "$mode: the alpha form's qxform $QX_CLOSE_ERROR"
   qx_close_window "$backdrop" "$backdrop_app" || diagnose "$mode: the backdrop's qxform $QX_CLOSE_ERROR"
   [ "$mode" = composited ] && qx_stop_compositor
   return 0
