@@ -216,6 +216,10 @@ class TQxSkinForm : public TQxHookWindowProc, public IQxSkinFormBackground {
   void BorderWindowPosChanging(UINT flags);
   void BorderWindowPosChanged();
   void BorderRedrawNC();
+  // A solid layered border is the frame of a picture-style form: its own frame
+  // goes flat and square, without border width or resize band. True when that
+  // changed the frame.
+  bool TakeSolidBorderFrame();
 
   // --- painting helpers (uQxSkinFormPaint.cpp)
   void LayoutPicture(TBitmap32& cache, int dx, int dy, int W, int H, bool smooth);

@@ -51,4 +51,20 @@ void TQxSkinForm::BorderRedrawNC() {
     if (top->HandleAllocated()) SendMessage(top->Handle(), QX_WM_REDRAWNC, 0, 0);
 }
 
+bool TQxSkinForm::TakeSolidBorderFrame() {
+  if (!FImageBorder || FImageBorder->Transparent()) return false;
+  const bool changed = FFramWidth != 0 || FOldFramWidth != 0 || FRoundWindow;
+  FFlatFrame = true;
+  FHitTestWidth = 0;
+  // The configured width too: a restore or a move would otherwise bring the
+  // old width back and the frame would change with every paint.
+  FFramWidth = 0;
+  FOldFramWidth = 0;
+  if (FRoundWindow) {
+    FRoundWindow = false;
+    FRgnChanged = true;
+  }
+  return changed;
+}
+
 }  // namespace qx

@@ -279,6 +279,13 @@ void TQxSkinForm::DrawNCRect() {
   if (!h || !IsWindowVisible(h)) return;
   // The title-bar menu makes its items when the frame is first painted after a change.
   if (FMainMenu && RunTime() && !FMainMenu->Done()) FMainMenu->CreateItems();
+
+  if (FStyle == ssPicture && !FPictureBkGraphic.Empty() && TakeSolidBorderFrame()) {
+    // The client area and the region are made again for the flat frame, which
+    // brings a new frame paint.
+    RecalcFrame();
+    return;
+  }
   try {
     const int W = FDestForm->Width(), H = FDestForm->Height();
     const int T = TitleHeightScaled(), F = FFramWidth;

@@ -9,6 +9,7 @@
 #include "GalleryArt.h"
 #include "controls/buttons/uQxSkinButton.h"
 #include "controls/decoration/uQxSkinLabel.h"
+#include "forms/uQxFormBorder.h"
 #include "forms/uQxSkinAlphaForm.h"
 #include "forms/uQxSkinForm.h"
 #include "forms/uQxSkinNCButton.h"
@@ -27,6 +28,11 @@ constexpr const char16_t* kAlphaSurfaceID = u"GalleryAlphaSurface";
 constexpr int kAlphaWidth = 320, kAlphaHeight = 190;
 constexpr const char16_t* kIconID = u"GalleryTitleIcon";
 constexpr int kIconSize = 18;
+constexpr const char16_t* kSolidBorderID = u"GallerySolidBorder";
+// The solid border's picture: cut in thirds by the nine-grid stretch, so its top
+// third (37 rows) is the title band (30 rows outside the form, 5 under it) and its
+// left and right thirds (20 columns) hold the 6-pixel sides.
+constexpr int kSolidWidth = 60, kSolidHeight = 111, kSolidTitle = 30, kSolidSide = 6;
 
 struct TSampleEntry {
   TSampleForm Kind;
@@ -38,6 +44,7 @@ const TSampleEntry kFrames[] = {
     {sfColourFrame, u"Open colour frame", u"title strip and border in colours"},
     {sfPictureFrame, u"Open picture frame", u"one picture behind title and client"},
     {sfFlatFrame, u"Open flat frame", u"no border lines, square corners"},
+    {sfSolidBorder, u"Open solid border", u"a picture frame around the form"},
 };
 const TSampleEntry kFills[] = {
     {sfFillBlur, u"Open blur", u"the picture, its edges faded out"},
@@ -105,6 +112,37 @@ void RegisterTitleIcon() {
       icon.SetPixel(x, y, Color32(r, g, b, uint8_t(outer * 255)));
     }
   store->AddRes(icon, kIconID, u"Gallery title-bar icon");
+}
+
+// The solid border's picture: a slate frame with a title band that darkens
+// downwards, rounded at the top, a dark outline and a light line under it.
+void RegisterSolidBorder() {
+  TQxSkinResManager* store = TQxSkinResManagerObj();
+  if (store->IndexOfRes(kSolidBorderID) >= 0) return;
+  const int w = kSolidWidth, h = kSolidHeight;
+  TBitmap32 frame(w, h);
+  frame.Clear(0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      // Rounded corners: 7 pixels at the top, 3 at the bottom.
+      const double radius = y < h / 2 ? 7 : 3;
+      const double cx = std::clamp(x + 0.5, radius, w - radius), cy = std::clamp(y + 0.5, radius, h - radius);
+      const double outside = std::hypot(x + 0.5 - cx, y + 0.5 - cy) - radius;
+      const double cover = std::clamp(0.5 - outside, 0.0, 1.0);
+      if (cover <= 0) continue;
+      TColor32 c;
+      if (outside > -1) {
+        c = Color32(26, 34, 48);  // outline
+      } else if (y < kSolidTitle) {
+        const double t = double(y) / kSolidTitle;
+        c = y == 1 ? Color32(104, 124, 156)
+                   : Color32(uint8_t(66 - 20 * t), uint8_t(84 - 24 * t), uint8_t(112 - 30 * t));
+      } else {
+        c = Color32(46, 60, 82);
+      }
+      frame.SetPixel(x, y, SetAlpha(c, uint8_t(cover * 255)));
+    }
+  store->AddRes(frame, kSolidBorderID, u"Gallery solid form border");
 }
 
 TQxSkinLabel* Note(TComponent* Owner, TWinControl* Parent, int X, int Y, const String& Text) {
@@ -236,6 +274,52 @@ TForm* TitleBarSample() {
   return form;
 }
 
+// A picture-style form inside a solid layered border: the border is the frame
+// and its top carries the title-bar controls; a press on the border elsewhere
+// drags the form. The form itself draws no frame and no title strip.
+TForm* SolidBorderSample() {
+  RegisterSolidBorder();
+  TForm* form = NewSampleForm(u"Solid border");
+  constexpr int w = 400, h = 190;
+  auto* skin = new TQxSkinForm(form);
+  skin->SetStyle(ssPicture);
+  skin->SetFillStyle(mfsStretch);
+  skin->SetCustomPicture(kPictureID);
+  skin->SetTitleHeight(0);
+  auto* border = new TQxFormLayerBorder(form);
+  border->SetTransparent(false);
+  border->SetImage(kSolidBorderID);
+  border->Size()->SetLeft(kSolidSide);
+  border->Size()->SetTop(kSolidTitle);
+  border->Size()->SetRight(kSolidSide);
+  border->Size()->SetBottom(kSolidSide);
+  skin->SetImageBorder(border);
+  // On the border's top window the right-aligned places lose the border's two
+  // sides once: 46 becomes 34, the close button's right edge 6 pixels inside.
+  static const struct {
+    TSystemButtonKind Kind;
+    int X;
+  } kButtons[] = {{bkClose, 46}, {bkMaximize, 74}, {bkMinimize, 102}};
+  for (const auto& b : kButtons) {
+    auto* button = new TQxSkinSystemButton(form);
+    button->SetKind(b.Kind);
+    button->Pos()->SetXValue(b.X);
+    button->Pos()->SetYValue(5);
+  }
+  auto* title = new TQxSkinNCLabel(form);
+  title->Pos()->SetXValue(14);
+  title->Pos()->SetYValue(8);
+  title->Font()->SetColor(clWhite);
+  title->SetCaption(form->Caption());
+  form->SetWidth(w);
+  form->SetHeight(h);
+  SampleContent(form,
+                u"The frame is a solid layered border around the form, cut from one picture. Its top carries "
+                u"the title and the system buttons; drag the border to move the form.",
+                w, h);
+  return form;
+}
+
 TForm* SizeGripSample() {
   TForm* form = NewSampleForm(u"Size grip");
   constexpr int w = 360, h = 190;
@@ -273,7 +357,7 @@ const std::vector<TSampleFormName>& SampleFormNames() {
       {sfColourFrame, "colour-frame"}, {sfPictureFrame, "picture-frame"}, {sfFlatFrame, "flat-frame"},
       {sfFillBlur, "fill-blur"},       {sfFillTile, "fill-tile"},         {sfFillStretch, "fill-stretch"},
       {sfFillNineGrid, "fill-nine-grid"}, {sfTitleBar, "title-bar"},      {sfAlphaForm, "alpha-form"},
-      {sfSizeGrip, "size-grip"}};
+      {sfSizeGrip, "size-grip"},         {sfSolidBorder, "solid-border"}};
   return names;
 }
 
@@ -290,6 +374,7 @@ TForm* OpenSampleForm(TSampleForm Kind) {
     case sfTitleBar: form = TitleBarSample(); break;
     case sfAlphaForm: form = AlphaSample(); break;
     case sfSizeGrip: form = SizeGripSample(); break;
+    case sfSolidBorder: form = SolidBorderSample(); break;
   }
   form->Show();
   return form;
@@ -320,9 +405,9 @@ TPageContent BuildFormsColumn(TComponent* Owner, TWinControl* Column, TBackdrop 
     if (Kind == bdPicture) note->Font()->SetColor(Rgb(38, 46, 56));
   }
   if (Kind == bdPlain) {
-    Note(Owner, Column, kLeft, 300, u"Each button opens a small skinned form.");
-    Note(Owner, Column, kLeft, 320, u"Enter or Escape closes it again; the title");
-    Note(Owner, Column, kLeft, 340, u"bar's buttons minimise, maximise and close.");
+    Note(Owner, Column, kLeft, 322, u"Each button opens a small skinned form.");
+    Note(Owner, Column, kLeft, 342, u"Enter or Escape closes it again; the title");
+    Note(Owner, Column, kLeft, 362, u"bar's buttons minimise, maximise and close.");
   }
   return content;
 }

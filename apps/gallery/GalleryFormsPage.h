@@ -1,6 +1,7 @@
 // The gallery's "forms" page: buttons that open small skinned sample forms
-// (both frame styles, every fill style of the picture, the title-bar
-// controls, the alpha form and the size grip), and the sample forms themselves.
+// (both frame styles, a solid picture border, every fill style of the picture,
+// the title-bar controls, the alpha form and the size grip), and the sample
+// forms themselves.
 #pragma once
 
 #include <vector>
@@ -20,6 +21,7 @@ enum TSampleForm : uint8_t {
   sfTitleBar,
   sfAlphaForm,
   sfSizeGrip,
+  sfSolidBorder,
 };
 
 TPageContent BuildFormsColumn(TComponent* Owner, TWinControl* Column, TBackdrop Kind);

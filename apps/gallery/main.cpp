@@ -18,6 +18,8 @@
 //                                 named controls and "client X Y" (the client area's screen origin)
 //     --print-pages               prints "PAGE=NAME" each time a page is shown (by a page button
 //                                 or the title-bar menu "Pages")
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,8 +86,31 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
   return true;
 }
 
+// The form's window rectangle joined with the shown layered windows it owns
+// (a border around it).
+TRect WithOwnedLayered(TForm* form) {
+  HWND handle = form->Handle();
+  TRect r = form->BoundsRect();
+  EnumWindows(
+      [&](HWND w, LPARAM) -> BOOL {
+        if (w == handle || GetWindow(w, GW_OWNER) != handle || !IsWindowVisible(w) ||
+            !(GetWindowLong(w, GWL_EXSTYLE) & WS_EX_LAYERED))
+          return TRUE;
+        RECT wr;
+        GetWindowRect(w, &wr);
+        if (wr.Right <= wr.Left || wr.Bottom <= wr.Top) return TRUE;
+        r.Left = std::min(r.Left, wr.Left);
+        r.Top = std::min(r.Top, wr.Top);
+        r.Right = std::max(r.Right, wr.Right);
+        r.Bottom = std::max(r.Bottom, wr.Bottom);
+        return TRUE;
+      },
+      0);
+  return r;
+}
+
 // Opens every sample form of the forms page alone on the screen and saves its
-// window (frame included) into Dir.
+// window (frame and layered border included) into Dir.
 void SampleFormShots(const std::string& dir) {
   for (const TSampleFormName& sample : SampleFormNames()) {
     TForm* form = OpenSampleForm(sample.Kind);
@@ -94,7 +119,7 @@ void SampleFormShots(const std::string& dir) {
     Headless().ProcessMessages();
     Headless().AdvanceClock(1000);
     Headless().ProcessMessages();
-    const TRect r = form->BoundsRect();
+    const TRect r = WithOwnedLayered(form);
     const TBitmap32& screen = Headless().Screen();
     TBitmap32 image(r.Width(), r.Height());
     for (int y = 0; y < image.Height(); ++y)

@@ -81,6 +81,10 @@ LRESULT SysCommand(TWnd* w, WPARAM wParam, LPARAM lParam) {
   switch (command) {
     case SC_MOVE:
     case SC_SIZE: {
+      // A maximised window keeps its place and size: nothing is moved, and the
+      // window manager is not handed a drag (it would hold the pointer, and the
+      // second press of a double click on the title would never arrive).
+      if (w->Style & WS_MAXIMIZE) return 0;
       TPoint start{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       if (lParam == 0) start = PointerState().Position();
       RunMoveSizeLoop(w, UINT(wParam), start);

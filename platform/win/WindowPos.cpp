@@ -269,6 +269,16 @@ void SetWindowPosInternal(TWnd* w, HWND insertAfter, TRect rect, UINT flags, boo
   }
   if (top && !fromBackend) {
     auto& backend = Backend();
+    // Between normal and maximised the window manager hears of the state before the
+    // new rectangle: it keeps the normal place when it maximises and puts that back
+    // when it restores, so the maximised rectangle must not reach it first.
+    const TNativeShowState next = StateOf(w);
+    const bool zoomed = next == TNativeShowState::Maximized, wasZoomed = w->NativeState == TNativeShowState::Maximized;
+    if (next != w->NativeState && (zoomed || wasZoomed) &&
+        (w->NativeState == TNativeShowState::Normal || next == TNativeShowState::Normal)) {
+      w->NativeState = next;
+      backend.SetNativeShowState(h, next, shown && !(flags & SWP_NOACTIVATE) && !NeverActivated(w));
+    }
     if (moved || sized) NativeBoundsChanged(w);
     if (shown) {
       // A window that appears takes its followers along, or goes right below its owner.

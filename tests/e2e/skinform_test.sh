@@ -2,7 +2,7 @@
 # A skinned form with a solid layered border, shown by qxform under openbox, once
 # without and once with the compositing manager xcompmgr: dragged by its title
 # strip, the form moves and its border follows it, stays right below it in the
-# stacking order and never covers it.
+# stacking order and never covers it. The first show's fade keeps the form's X window.
 #
 #   bash skinform_test.sh <build-dir>
 source "$(dirname "$0")/lib.sh"
@@ -80,10 +80,10 @@ run_mode() {
   read -r x y < <(origin "$form")
   read -r w h < <(size "$form")
   qx_wait_for has_border "$w" || diagnose "$mode: no border window of width $((w + 16))"
-  # The first show fades the form in as a layered window; under a compositor that
-  # gives the form a new X window, so it is looked up again once the border is up.
+  # The first show fades the form in by alpha; its X window stays the one it was made with.
   sleep 0.5
-  form=$(qx_find_window "Qx bordered form") || diagnose "$mode: the form went away"
+  [ "$(qx_find_window "Qx bordered form")" = "$form" ] ||
+    diagnose "$mode: the form's X window changed during its first show ($form, now $(qx_find_window "Qx bordered form"))"
   read -r x y < <(origin "$form")
   border=$(top_border "$w")
   qx_wait_for border_at "$x" "$y" || diagnose "$mode: the border is at $(origin "$border"), the form at $x $y"

@@ -289,5 +289,70 @@ TEST_F(FormBorderTest, ControlsOnASolidBorderFollowItsCurrentWindow) {
   EXPECT_EQ(FSkin->ImageBorder(), nullptr);
 }
 
+// A picture-style form framed by a solid border draws no frame of its own: flat,
+// square, no border width and no resize band, and it stays so through a restore
+// and a move. A shadow, or the colour style, leaves the form's frame alone.
+TEST_F(FormBorderTest, ASolidBorderFramesAPictureFormFlat) {
+  struct TCase {
+    const char* Name;
+    bool Transparent;
+    TQxSkinStyle Style;
+    bool Flat;
+  };
+  const TCase cases[] = {
+      {"solid border, picture style", false, ssPicture, true},
+      {"shadow, picture style", true, ssPicture, false},
+      {"solid border, colour style", false, ssColor, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FForm = NewForm(100, 100, 400, 300);
+    FForm->SetBorderStyle(bsSizeable);
+    FSkin = new TQxSkinForm(FForm);
+    FSkin->SetStyle(c.Style);
+    FSkin->SetCustomPicture(u"QxSkinPreview_bkg");
+    FBorder = new TQxFormLayerBorder(FForm);
+    FBorder->SetTransparent(c.Transparent);
+    FSkin->SetImageBorder(FBorder);
+    FForm->Show();
+    Headless().AdvanceClock(200);
+    FSkin->RefreshSkin();
+    Pump();
+    auto check = [&](const char* when) {
+      SCOPED_TRACE(when);
+      EXPECT_EQ(FSkin->FlatFrame(), c.Flat);
+      EXPECT_EQ(FSkin->RoundWindow(), !c.Flat);
+      EXPECT_EQ(FSkin->RealFrameWidth(), c.Flat ? 0 : 2);
+      EXPECT_EQ(FSkin->HitTestWidth(), c.Flat ? 0 : 5);
+      // The client area reaches the window's sides and bottom.
+      RECT w, cl;
+      GetWindowRect(FForm->Handle(), &w);
+      GetClientRect(FForm->Handle(), &cl);
+      EXPECT_EQ(cl.Right, c.Flat ? w.Right - w.Left : w.Right - w.Left - 4);
+      // No resize band: 3 pixels in from the left edge is the client area.
+      const LRESULT hit = SendMessage(FForm->Handle(), WM_NCHITTEST, 0, MAKELPARAM(w.Left + 3, w.Top + 100));
+      EXPECT_EQ(hit, c.Flat ? HTCLIENT : HTLEFT);
+      // Square corners: the region holds the top-left pixel.
+      HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+      ASSERT_NE(GetWindowRgn(FForm->Handle(), rgn), ERROR);
+      EXPECT_EQ(PtInRegion(rgn, 0, 0) != FALSE, c.Flat);
+      DeleteObject(rgn);
+    };
+    check("shown");
+    SendMessage(FForm->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    Pump();
+    SendMessage(FForm->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    Pump();
+    FForm->SetBounds(140, 120, 420, 310);
+    Headless().AdvanceClock(100);
+    Pump();
+    check("restored, moved and sized");
+    delete FForm;
+    FForm = nullptr;
+    FSkin = nullptr;
+    FBorder = nullptr;
+  }
+}
+
 }  // namespace
 }  // namespace qx::test

@@ -169,5 +169,34 @@ TEST_F(TWmSysCommand, CommandsAfterReleaseCaptureMoveOrSizeWithThePointer) {
   }
 }
 
+// A maximised window is neither moved nor sized by these commands, in process or
+// by the window manager.
+TEST_F(TWmSysCommand, AMaximisedWindowIsNotMovedOrSized) {
+  for (WPARAM command : {WPARAM(0xF012), WPARAM(SC_SIZE + WMSZ_BOTTOMRIGHT)}) {
+    HWND w = Create(WS_POPUP | WS_THICKFRAME | WS_VISIBLE, Bounds(100, 100, 300, 200));
+    ShowWindow(w, SW_MAXIMIZE);
+    RECT maximised;
+    GetWindowRect(w, &maximised);
+    Handle(w, [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+      if (m != WM_LBUTTONDOWN) return std::nullopt;
+      ReleaseCapture();
+      SendMessage(h, WM_SYSCOMMAND, command, 0);
+      return 0;
+    });
+    Native().SetSystemMoveSize(true);
+    const int handed = Native().SystemMoveSizeCount();
+    Screen().AdvanceClock(1000);
+    Screen().Click(200, 200);
+    Screen().MoveMouse(230, 250);
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r, maximised) << std::hex << command;
+    EXPECT_EQ(Native().SystemMoveSizeCount(), handed) << std::hex << command;
+    EXPECT_EQ(GetCapture(), nullptr);
+    Native().SetSystemMoveSize(false);
+    DestroyWindow(w);
+  }
+}
+
 }  // namespace
 }  // namespace qx::test

@@ -496,9 +496,108 @@ TEST_F(X11BackendTest, LayeredWindowUnderACompositorIsArgbWithOpacityProperty) {
   EXPECT_EQ(count, 1);
   if (rects) XFree(rects);
 
-  // Turning layering off makes the window anew with the screen's own visual.
+  // Turning layering off keeps the window and its visual.
   Backend->UpdateNativeWindow(Desc(1, Bounds(0, 0, 20, 20), TNativeWindowKind::Popup));
-  EXPECT_FALSE(Backend->UsesArgbVisual(Handle(1)));
+  EXPECT_EQ(Xid(1), made);
+  EXPECT_TRUE(Backend->UsesArgbVisual(Handle(1)));
+}
+
+// A form that fades in (or hides while it minimises) turns layering on for a moment,
+// with constant alpha only. Its X window stays the one it was made with, with or
+// without a compositor; the alpha reaches the screen as the opacity property or a shape.
+// Only a per-pixel picture under a compositor makes such a window anew, once.
+TEST_F(X11BackendTest, AWindowLayeredAfterItWasMadeKeepsItsXWindow) {
+  const std::string cm = "_NET_WM_CM_S" + std::to_string(DefaultScreen(Peer));
+  auto opacity = [&](Window xid) {
+    std::vector<uint32_t> items;
+    for (long item : LongProperty(xid, "_NET_WM_WINDOW_OPACITY")) items.push_back(uint32_t(item));
+    return items;
+  };
+  auto shaped = [&](Window xid, int& rects) {
+    XSync(Backend->XDisplay(), False);
+    Bool bounding = False, clip = False;
+    int bx = 0, by = 0, cx = 0, cy = 0;
+    unsigned bw = 0, bh = 0, cw = 0, ch = 0;
+    XShapeQueryExtents(Peer, xid, &bounding, &bx, &by, &bw, &bh, &clip, &cx, &cy, &cw, &ch);
+    int ordering = 0;
+    rects = 0;
+    if (XRectangle* r = XShapeGetRectangles(Peer, xid, ShapeBounding, &rects, &ordering)) XFree(r);
+    return bounding != False;
+  };
+  std::vector<uint32_t> pixels(20 * 20, 0xFF00FF00);
+  for (bool compositing : {false, true}) {
+    SCOPED_TRACE(compositing ? "with a compositor" : "without a compositor");
+    Window cmOwner = None;
+    if (compositing) {
+      cmOwner = XCreateSimpleWindow(Peer, DefaultRootWindow(Peer), 0, 0, 1, 1, 0, 0, 0);
+      XSetSelectionOwner(Peer, XInternAtom(Peer, cm.c_str(), False), cmOwner, CurrentTime);
+      XSync(Peer, False);
+    }
+    Backend->CreateNativeWindow(Desc(1, Bounds(0, 0, 20, 20), TNativeWindowKind::Popup));
+    ShowAndWait(1);
+    const Window made = Xid(1);
+    Backend->PresentPixels(Handle(1), pixels.data(), 20, 20, 20, {}, false, 255);
+
+    // Hidden by alpha: layered with constant alpha 0.
+    Backend->UpdateNativeWindow(Desc(1, Bounds(0, 0, 20, 20), TNativeWindowKind::Popup, WS_EX_LAYERED));
+    EXPECT_EQ(Xid(1), made);
+    EXPECT_FALSE(Backend->UsesArgbVisual(Handle(1)));
+    Backend->PresentPixels(Handle(1), pixels.data(), 20, 20, 20, {}, false, 0);
+    int rects = -1;
+    if (compositing) {
+      EXPECT_EQ(opacity(made), std::vector<uint32_t>{0u});
+      EXPECT_FALSE(shaped(made, rects));
+    } else {
+      EXPECT_TRUE(opacity(made).empty());
+      EXPECT_TRUE(shaped(made, rects));
+      EXPECT_EQ(rects, 0);  // nothing of it shows
+    }
+
+    // Shown again: full alpha, then layering off.
+    Backend->PresentPixels(Handle(1), pixels.data(), 20, 20, 20, {}, false, 255);
+    EXPECT_TRUE(opacity(made).empty());
+    EXPECT_FALSE(shaped(made, rects));
+    Backend->UpdateNativeWindow(Desc(1, Bounds(0, 0, 20, 20), TNativeWindowKind::Popup));
+    Backend->PresentPixels(Handle(1), pixels.data(), 20, 20, 20, {}, false, 255);
+    EXPECT_EQ(Xid(1), made);
+    EXPECT_EQ(PixelAt(made, 3, 3) & 0xFFFFFFu, 0x00FF00u);
+
+    // Layering off while still hidden leaves nothing hidden behind.
+    Backend->UpdateNativeWindow(Desc(1, Bounds(0, 0, 20, 20), TNativeWindowKind::Popup, WS_EX_LAYERED));
+    Backend->PresentPixels(Handle(1), pixels.data(), 20, 20, 20, {}, false, 0);
+    Backend->UpdateNativeWindow(Desc(1, Bounds(0, 0, 20, 20), TNativeWindowKind::Popup));
+    EXPECT_TRUE(opacity(made).empty());
+    EXPECT_FALSE(shaped(made, rects));
+    EXPECT_EQ(Xid(1), made);
+
+    // A per-pixel picture (a menu or an alpha form layered at its first paint): under
+    // a compositor only an alpha channel shows it translucent, so the window is made
+    // anew once with one and the whole picture is put; without a compositor it keeps
+    // its window and is shaped.
+    Backend->UpdateNativeWindow(Desc(1, Bounds(0, 0, 20, 20), TNativeWindowKind::Popup, WS_EX_LAYERED));
+    std::vector<uint32_t> soft(20 * 20, 0x80FF0000);  // red at half alpha
+    Backend->PresentPixels(Handle(1), soft.data(), 20, 20, 20, {Bounds(0, 0, 5, 5)}, true, 255);
+    if (compositing) {
+      const Window again = Xid(1);
+      EXPECT_NE(again, made);
+      EXPECT_TRUE(Backend->UsesArgbVisual(Handle(1)));
+      EXPECT_EQ(PixelAt(again, 12, 12), 0x80800000u);
+      Backend->PresentPixels(Handle(1), soft.data(), 20, 20, 20, {}, true, 128);
+      EXPECT_EQ(Xid(1), again);
+      EXPECT_EQ(opacity(again), std::vector<uint32_t>{0x80808080u});
+    } else {
+      EXPECT_EQ(Xid(1), made);
+      EXPECT_FALSE(Backend->UsesArgbVisual(Handle(1)));
+      EXPECT_TRUE(shaped(made, rects));
+      EXPECT_EQ(rects, 1);
+    }
+
+    Backend->DestroyNativeWindow(Handle(1));
+    if (cmOwner != None) {
+      XDestroyWindow(Peer, cmOwner);
+      ASSERT_TRUE(PumpUntil([&] { return !Backend->CompositorRunning(); }));
+    }
+  }
 }
 
 TEST_F(X11BackendTest, PointerMotionButtonsWheelAndLeave) {

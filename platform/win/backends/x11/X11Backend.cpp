@@ -273,12 +273,17 @@ void TX11Backend::Recreate(TX11Window& old, const TNativeWindowDesc& desc) {
 void TX11Backend::UpdateNativeWindow(const TNativeWindowDesc& desc) {
   TX11Window* w = Find(desc.Handle);
   if (!w) return;
-  const bool layeringChanged = ((desc.ExStyle ^ w->Desc().ExStyle) & WS_EX_LAYERED) != 0;
-  if (layeringChanged && WantsArgb(desc) != w->Argb()) {
-    // A window's visual is fixed when it is made: a change of layering makes it anew.
-    // (A compositor starting or stopping does not: see OnCompositorChanged.)
-    Recreate(*w, desc);
-    return;
+  // A window's visual is fixed when it is made, and a change of layering does not make
+  // it anew: a form that fades in by constant alpha keeps its X window (the window
+  // manager, the compositor and other programs hold on to it). Layered later, it is
+  // presented through the opacity property or a shape (PresentLayered) until it shows a
+  // per-pixel picture under a compositor (PresentPixels); no longer layered, it is shown
+  // opaque, and an ARGB window keeps its visual.
+  const bool wasLayered = (w->Desc().ExStyle & WS_EX_LAYERED) != 0, layered = (desc.ExStyle & WS_EX_LAYERED) != 0;
+  if (layered && !wasLayered && !w->Argb()) w->LayeredLater = true;
+  if (wasLayered && !layered && !w->Argb()) {
+    w->SetOpacity(255);
+    w->SetAlphaMask({}, false);
   }
   const bool wasOverride = w->OverrideRedirect();
   const bool mapped = w->WantMapped;
@@ -458,11 +463,22 @@ void TX11Backend::PresentPixels(HWND window, const uint32_t* bits, int width, in
                                 const std::vector<TRect>& dirty, bool perPixelAlpha, uint8_t constantAlpha) {
   TX11Window* w = Find(window);
   if (!w || !bits || width <= 0 || height <= 0) return;
+  static const std::vector<TRect> kEverything;
+  const std::vector<TRect>* areas = &dirty;
+  if (w->LayeredLater && perPixelAlpha && !w->Argb() && WantsArgb(w->Desc())) {
+    // A window layered after it was made (a menu or an alpha form that turns layered
+    // at its first paint) shows a per-pixel picture under a compositor: only an alpha
+    // channel makes it translucent, so it is made anew once, with the ARGB visual,
+    // and its whole picture is put.
+    Recreate(*w, w->Desc());
+    if (!(w = Find(window))) return;
+    areas = &kEverything;
+  }
   const detail::TX11Pixels pixels{bits, width, height, stride};
   detail::TX11AlphaMode mode = detail::TX11AlphaMode::Ignore;
   uint8_t pixelAlpha = constantAlpha;
   if (w->Argb() || (w->Desc().ExStyle & WS_EX_LAYERED)) PresentLayered(*w, pixels, perPixelAlpha, constantAlpha, mode, pixelAlpha);
-  w->Surface().Present(pixels, dirty, mode, pixelAlpha);
+  w->Surface().Present(pixels, *areas, mode, pixelAlpha);
 }
 
 bool TX11Backend::BeginSystemMoveSize(HWND window, int hitCode, TPoint screenPoint) {

@@ -88,8 +88,9 @@ class TX11Backend : public TBackend {
   detail::TX11Window* Find(HWND window) const;
   detail::TX11Window* FindByXid(Window xid) const;
   Window OwnerXid(const TNativeWindowDesc& desc) const;
-  bool WantsArgb(const TNativeWindowDesc& desc) const;
+  // Makes the window anew with the visual its description wants, in its place and state.
   void Recreate(detail::TX11Window& window, const TNativeWindowDesc& desc);
+  bool WantsArgb(const TNativeWindowDesc& desc) const;
   void MapWindow(detail::TX11Window& window, bool activate);
   void RequestActivation(detail::TX11Window& window);
   bool WmRunning() const;

@@ -77,6 +77,7 @@ class TX11Window {
   bool FocusOnMap = false;
   bool NoActivate = false;
   bool MapSuppressed = false;   // wanted mapped but kept unmapped (a shadow without a compositor)
+  bool LayeredLater = false;    // made without an alpha channel and layered afterwards
   Window Frame = None;          // the window manager's frame around it (a child of the root), None when none
 
  private:

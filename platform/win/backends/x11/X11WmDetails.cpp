@@ -106,31 +106,36 @@ bool TX11Backend::OnCompositorChanged() {
       w->MapSuppressed = suppress;
     }
     // The picture is put again the way the new state wants (shape or translucency).
-    if (w->Argb()) {
-      if (FCompositor.Running()) w->SetAlphaMask({}, false);
-      TBackendEvent e;
-      e.Type = detail::kEventExpose;
-      e.Window = handle;
-      e.Bounds = Bounds(0, 0, w->KnownBounds.Width(), w->KnownBounds.Height());
-      Send(e, emitted);
-    }
+    if (w->Argb() && FCompositor.Running()) w->SetAlphaMask({}, false);
+    TBackendEvent e;
+    e.Type = detail::kEventExpose;
+    e.Window = handle;
+    e.Bounds = Bounds(0, 0, w->KnownBounds.Width(), w->KnownBounds.Height());
+    Send(e, emitted);
   }
   return emitted;
 }
 
 void TX11Backend::PresentLayered(TX11Window& w, const detail::TX11Pixels& pixels, bool perPixelAlpha,
                                  uint8_t constantAlpha, detail::TX11AlphaMode& mode, uint8_t& pixelAlpha) {
-  if (w.Argb() && FCompositor.Running()) {
+  if (FCompositor.Running() && (w.Argb() || !perPixelAlpha)) {
     // The compositor blends the pixels and applies the constant alpha itself, so a
-    // change of alpha is one property, not a new picture.
-    mode = perPixelAlpha ? detail::TX11AlphaMode::Blend : detail::TX11AlphaMode::Constant;
+    // change of alpha is one property, not a new picture. A window made before it
+    // became layered has the screen's visual: constant alpha needs no more than that.
+    if (w.Argb()) {
+      mode = perPixelAlpha ? detail::TX11AlphaMode::Blend : detail::TX11AlphaMode::Constant;
+    } else {
+      w.SetAlphaMask({}, false);
+    }
     pixelAlpha = 255;
     w.SetOpacity(constantAlpha);
     return;
   }
-  // No compositor: the window shows where its alpha is at least half, hard-edged.
+  // No compositor (or per-pixel alpha on a window without an alpha channel): the window
+  // shows where its alpha is at least half, hard-edged.
   if (w.Argb()) mode = perPixelAlpha ? detail::TX11AlphaMode::Blend : detail::TX11AlphaMode::Constant;
   pixelAlpha = constantAlpha;
+  w.SetOpacity(255);
   if (perPixelAlpha) {
     w.SetAlphaMask(detail::AlphaMaskRects(pixels, constantAlpha), true);
   } else {
