@@ -142,6 +142,7 @@ void RegisterStdCtrls() {
       .Int(u"ModalResult", &TButton::ModalResult, &TButton::SetModalResult, 0)
       .Bool(u"ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
       .Bool(u"TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true);
+  RegisterMemoClasses();
 }
 
 void RegisterExtCtrls() {
