@@ -6,13 +6,16 @@
 namespace qx::gallery {
 
 int AddMemoBlock(TComponent* Owner, TWinControl* Column, int Y, int Width, TWinControl*& Focus) {
+  // The column's own title sits in the first rows: the block starts below it.
+  Y += 20;
   auto* caption = new TLabel(Owner);
   caption->SetParent(Column);
   caption->SetBounds(14, Y, Width, 15);
   caption->SetCaption(u"Memo");
+  caption->SetTransparent(true);
   auto* memo = new TMemo(Owner);
   memo->SetParent(Column);
-  memo->SetBounds(14, Y + 18, Width, 96);
+  memo->SetBounds(14, Y + 18, Width, 110);
   memo->SetScrollBars(ssVertical);
   memo->Lines()->BeginUpdate();
   memo->Lines()->Add(u"Meeting notes, Tuesday");
@@ -23,7 +26,7 @@ int AddMemoBlock(TComponent* Owner, TWinControl* Column, int Y, int Width, TWinC
   memo->Lines()->EndUpdate();
   memo->SetModified(false);
   if (!Focus) Focus = memo;
-  return Y + 18 + 96;
+  return Y + 18 + 110;
 }
 
 }  // namespace qx::gallery

@@ -424,8 +424,9 @@ void TCustomMemo::KeyDown(WORD& key, TShiftState shift) {
     FGoalX = goal;
     MoveCaret(to, ext);
   };
-  if (FGoalX < 0 && (key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT))
-    FGoalX = PosFromChar(FCaret).X + FScrollX;
+  // Up and down keep the x the caret had before the first of them.
+  if (key != VK_UP && key != VK_DOWN && key != VK_PRIOR && key != VK_NEXT) FGoalX = -1;
+  else if (FGoalX < 0) FGoalX = PosFromChar(FCaret).X + FScrollX;
   switch (key) {
     case VK_LEFT:
       if (ctrl) MoveCaret(WordLeft(FCaret), ext);
@@ -511,6 +512,7 @@ void TCustomMemo::KeyPress(char16_t& key) {
     case 9:
       if (FWantTabs) InputText(u"\t", true);
       break;
+    case 127: break;                        // Ctrl+Backspace types nothing
     default:
       if (IsHighSurrogate(key)) {
         // The pair goes in whole when its second half comes.

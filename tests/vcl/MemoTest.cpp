@@ -160,6 +160,45 @@ TEST_F(TMemoTest, KeysMoveEditAndSelect) {
   }
 }
 
+TEST_F(TMemoTest, ReturnAndTabFollowWantReturnsAndWantTabs) {
+  struct TCase {
+    bool WantReturns, WantTabs;
+    const char16_t* Text;
+  };
+  const TCase cases[] = {{true, false, u"a\r\n"}, {false, false, u"a"}, {true, true, u"a\r\n\t"}};
+  for (const TCase& c : cases) {
+    Memo->SetText(u"");
+    Memo->SetWantReturns(c.WantReturns);
+    Memo->SetWantTabs(c.WantTabs);
+    Memo->SetFocus();
+    Headless().Type(u"a\r\t");
+    EXPECT_EQ(Memo->Text(), c.Text) << c.WantReturns << c.WantTabs;
+  }
+}
+
+TEST_F(TMemoTest, AlignmentAndRightToLeftPlaceTheRows) {
+  struct TCase {
+    TAlignment Alignment;
+    TBiDiMode BiDi;
+    int Side;  // -1 at the left edge, 0 centred, 1 at the right edge
+  };
+  const TCase cases[] = {{taLeftJustify, bdLeftToRight, -1}, {taRightJustify, bdLeftToRight, 1},
+                         {taCenter, bdLeftToRight, 0},       {taLeftJustify, bdRightToLeft, 1},
+                         {taRightJustify, bdRightToLeft, -1}};
+  Memo->SetText(u"short");
+  const TRect fr = Memo->FormatRect();
+  const int width = TextWidth(Memo->Font()->Desc(), u"short");
+  for (const TCase& c : cases) {
+    Memo->SetAlignment(c.Alignment);
+    Memo->SetBiDiMode(c.BiDi);
+    const int left = Memo->PosFromChar(0).X;
+    const int expected = c.Side < 0 ? fr.Left : c.Side > 0 ? fr.Right - 1 - width : fr.Left + (fr.Width() - width) / 2;
+    EXPECT_NEAR(left, expected, 1) << int(c.Alignment) << " " << int(c.BiDi);
+    // Hit tests agree with the placement.
+    EXPECT_EQ(Memo->CharFromPos({left + 1, fr.Top + 2}), 0);
+  }
+}
+
 TEST_F(TMemoTest, UndoStepsAndRedo) {
   Headless().Type(u"first line\rsecond");
   EXPECT_EQ(Memo->Text(), u"first line\r\nsecond");
