@@ -148,7 +148,6 @@ void TCustomMemo::Change() {
 }
 
 void TCustomMemo::NotifyChange() {
-  ++FVersion;
   FJoinedValid = false;
   if (FUpdating > 0) {
     FChangedInUpdate = true;

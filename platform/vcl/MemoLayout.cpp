@@ -50,19 +50,19 @@ int TCustomMemo::RowCount() const {
 }
 
 const detail::TMemoRowLayout& TCustomMemo::RowLayout(int row) const {
-  if (FRowCacheVersion != FVersion || FRowCache.size() > 1024) {
-    FRowCache.clear();
-    FRowCacheVersion = FVersion;
-  }
-  auto it = FRowCache.find(row);
-  if (it != FRowCache.end()) return it->second;
   int para = 0, start = 0, end = 0;
   FDoc.RowSpan(row, para, start, end);
-  const String& text = FDoc.Paragraph(para);
-  return FRowCache
-      .emplace(row, detail::LayoutMemoRow(FFont->Desc(), std::u16string_view(text).substr(size_t(start), size_t(end - start)),
-                                          TabWidth()))
-      .first->second;
+  String text = FDoc.Paragraph(para).substr(size_t(start), size_t(end - start));
+  if (!(FRowCacheFont == FFont->Desc())) {
+    FRowCache.clear();
+    FRowCacheFont = FFont->Desc();
+  }
+  auto it = FRowCache.find(text);
+  if (it != FRowCache.end()) return it->second;
+  // Bounded: a few screens of rows.
+  if (FRowCache.size() >= 2048) FRowCache.clear();
+  detail::TMemoRowLayout layout = detail::LayoutMemoRow(FFont->Desc(), text, TabWidth());
+  return FRowCache.emplace(std::move(text), std::move(layout)).first->second;
 }
 
 int TCustomMemo::RowX(int, const detail::TMemoRowLayout& layout) const {
@@ -209,7 +209,6 @@ void TCustomMemo::UpdateCaret() {
 }
 
 void TCustomMemo::LayoutChanged() {
-  ++FVersion;
   if (FUpdating > 0) return;
   const int maxTop = MaxTopRow();
   if (FTopRow > maxTop) {

@@ -315,10 +315,10 @@ class TCustomMemo : public TCustomControl {
   char16_t FHighSurrogate = 0;
   HBRUSH FBrush = nullptr;
   TColor FBrushColor = clNone;
-  // Row layouts of the rows painted since the text or the layout last changed.
-  mutable std::unordered_map<int, detail::TMemoRowLayout> FRowCache;
-  mutable size_t FRowCacheVersion = 0;
-  size_t FVersion = 1;
+  // Row layouts by the row's text (rows that did not change keep theirs
+  // across edits); emptied when the font changes.
+  mutable std::unordered_map<String, detail::TMemoRowLayout> FRowCache;
+  mutable TFontDesc FRowCacheFont;
   std::shared_ptr<TPopupMenu> FMenu;
 };
 
