@@ -422,6 +422,32 @@ TEST_F(TMemoTest, ScrollInfoInLinesAndScrollNotices) {
   EXPECT_GT(Form->HScrolls, hscrolls);
 }
 
+TEST_F(TMemoTest, ScrollBarsStyleDecidesTheBarsAndWrapping) {
+  struct TCase {
+    TScrollStyle Style;
+    bool Vertical, Horizontal, Wraps;
+  };
+  const TCase cases[] = {{ssNone, false, false, true},
+                         {ssVertical, true, false, true},
+                         {ssHorizontal, false, true, false},
+                         {ssBoth, true, true, false}};
+  String text;
+  for (int i = 0; i < 30; ++i) text += String(60, u'w') + u"\r\n";
+  Memo->SetText(text);
+  for (const TCase& c : cases) {
+    Memo->SetScrollBars(c.Style);
+    Pump();
+    const DWORD style = DWORD(GetWindowLong(Memo->Handle(), GWL_STYLE));
+    EXPECT_EQ((style & WS_VSCROLL) != 0, c.Vertical) << int(c.Style);
+    EXPECT_EQ((style & WS_HSCROLL) != 0, c.Horizontal) << int(c.Style);
+    EXPECT_EQ(Memo->RowCount() > 31, c.Wraps) << int(c.Style);
+    // Bars the style asks for stay, even for a text that fits.
+    Memo->SetText(u"x");
+    EXPECT_EQ((DWORD(GetWindowLong(Memo->Handle(), GWL_STYLE)) & WS_VSCROLL) != 0, c.Vertical) << int(c.Style);
+    Memo->SetText(text);
+  }
+}
+
 TEST_F(TMemoTest, ChangeNoticesReachTheParentAndOnChange) {
   Changes = 0;
   Form->Changes = 0;
