@@ -1,6 +1,9 @@
 // TMemo: the text and its Lines, keys and the mouse, undo, the clipboard,
 // wrapping (only what changed), scrolling and its notifications, the EM_*
 // messages, painting into a given device context, and streaming.
+#include <fstream>
+#include <sstream>
+
 #include "VclTestSupport.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Menus.h"
@@ -620,6 +623,26 @@ TEST_F(TMemoTest, StreamsLinesAndProperties) {
   EXPECT_EQ(memo->Alignment(), taCenter);
   EXPECT_FALSE(memo->Modified());
   EXPECT_EQ(ComponentToObjectText(back.get()), text);
+}
+
+TEST_F(TMemoTest, SampleFormIsKeptInWrittenForm) {
+  const char* tests = std::getenv("QX_TESTS_DIR");
+  const std::string dir = tests && *tests ? std::string(tests) + "/../apps/forms/" : std::string("apps/forms/");
+  std::ifstream in(dir + "Memo.txt", std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  String text = FromUtf8(bytes.str());
+  ASSERT_FALSE(text.empty());
+  const size_t at = text.find(u": TMemoForm");
+  ASSERT_NE(at, String::npos);
+  text.replace(at, 11, u": TForm");
+  auto form = std::make_unique<TForm>(nullptr);
+  ObjectTextToComponent(text, form.get());
+  EXPECT_EQ(ToUtf8(ComponentToObjectText(form.get())), ToUtf8(text));
+  auto* notes = dynamic_cast<TMemo*>(form->FindComponent(u"Notes"));
+  ASSERT_TRUE(notes);
+  EXPECT_EQ(notes->Lines()->Count(), 4);
+  EXPECT_NE(notes->Lines()->Strings(2).find(u'\t'), String::npos);
 }
 
 }  // namespace
