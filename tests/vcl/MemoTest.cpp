@@ -2,6 +2,7 @@
 // wrapping (only what changed), scrolling and its notifications, the EM_*
 // messages, painting into a given device context, and streaming.
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "VclTestSupport.h"
@@ -21,7 +22,14 @@ class TNoticeForm : public TForm {
   int Changes = 0;
   int VScrolls = 0;
   int HScrolls = 0;
+  // Run on EN_VSCROLL (it may free the form).
+  std::function<void()> OnVScroll;
   void Dispatch(TMessage& m) override {
+    if (m.Msg == WM_COMMAND && HIWORD(m.WParam) == EN_VSCROLL && OnVScroll) {
+      const std::function<void()> handler = OnVScroll;
+      handler();
+      return;
+    }
     if (m.Msg == WM_COMMAND) {
       switch (HIWORD(m.WParam)) {
         case EN_CHANGE: ++Changes; break;
@@ -288,6 +296,39 @@ TEST_F(TMemoTest, ContextMenuItemsFollowTheState) {
   EXPECT_TRUE(enabled(4));   // the clipboard has text
   items->Items(0)->Click();
   EXPECT_EQ(Memo->Text(), u"word");
+}
+
+TEST_F(TMemoTest, TheRightButtonShowsTheBuiltInMenu) {
+  Memo->SetText(u"word");
+  bool shown = false;
+  Headless().OnIdle([&] {
+    if (!ActivePopupMenuWindow()) return;
+    shown = true;
+    Headless().KeyPress('A');  // Select &All
+  });
+  Headless().AdvanceClock(1000);
+  ClickAt(Memo, 20, 10, 2);
+  Pump();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(ActivePopupMenuWindow(), nullptr);
+  EXPECT_EQ(Memo->SelLength(), 4);
+  // A menu of the application's own takes the place of the built-in one.
+  auto* own = new TPopupMenu(Form);
+  Memo->SetPopupMenu(own);
+  bool ownShown = false;
+  Headless().OnIdle([&] {
+    if (!ActivePopupMenuWindow()) return;
+    ownShown = true;
+    Headless().KeyPress(VK_ESCAPE);
+  });
+  auto* item = new TMenuItem(Form);
+  item->SetCaption(u"Mine");
+  own->Items()->Add(item);
+  Headless().AdvanceClock(1000);
+  ClickAt(Memo, 20, 10, 2);
+  Pump();
+  EXPECT_TRUE(ownShown);
+  EXPECT_EQ(Memo->DefaultPopupMenu()->Items()->Count(), 8);
 }
 
 TEST_F(TMemoTest, WrapsAtBlanksAndRewrapsOnlyWhatChanged) {
@@ -585,15 +626,56 @@ TEST_F(TMemoTest, SelectionShowsOnlyWhenFocusedUnlessHideSelectionIsOff) {
 }
 
 TEST_F(TMemoTest, SurvivesAHandlerThatFreesItsForm) {
-  TNoticeForm** slot = &Form;
-  Memo->OnChange = [slot](TObject*) {
-    TForm* form = *slot;
-    *slot = nullptr;
-    delete form;
+  // What changes the text: typing, a scroll notice on the way, a command of the built-in menu.
+  const std::function<void(TMemo*)> triggers[] = {
+      [](TMemo*) { Headless().Type(u"abc"); },
+      [this](TMemo* memo) {
+        // Typing at the end of a long text scrolls; the parent frees the form on hearing it.
+        String text;
+        for (int i = 0; i < 30; ++i) text += u"line\r\n";
+        memo->OnChange = nullptr;
+        memo->SetText(text);
+        memo->SetSelStart(int(text.size()));
+        Form->OnVScroll = [this] {
+          TForm* form = Form;
+          Form = nullptr;
+          delete form;
+        };
+        Headless().Type(u"x");
+      },
+      [](TMemo* memo) {
+        memo->SelectAll();
+        Headless().OnIdle([] {
+          if (ActivePopupMenuWindow()) Headless().KeyPress('T');  // Cu&t
+        });
+        Headless().AdvanceClock(1000);
+        ClickAt(memo, 20, 10, 2);
+      },
   };
-  Headless().Type(u"abc");
-  Pump();
-  EXPECT_EQ(Form, nullptr);
+  int round = 0;
+  for (const auto& trigger : triggers) {
+    if (!Form) {
+      Form = new TNoticeForm(Application);
+      Form->SetBounds(0, 0, 400, 300);
+      Memo = new TMemo(Form);
+      Memo->SetParent(Form);
+      Memo->SetBounds(10, 10, 200, 120);
+      Form->Show();
+      Pump();
+      Memo->SetFocus();
+    }
+    Memo->SetText(u"some text");
+    Form->OnVScroll = nullptr;
+    TNoticeForm** slot = &Form;
+    Memo->OnChange = [slot](TObject*) {
+      TForm* form = *slot;
+      *slot = nullptr;
+      delete form;
+    };
+    trigger(Memo);
+    Pump();
+    EXPECT_EQ(Form, nullptr) << round++;
+  }
 }
 
 TEST_F(TMemoTest, StreamsLinesAndProperties) {
