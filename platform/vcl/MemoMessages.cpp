@@ -223,7 +223,7 @@ bool TCustomMemo::EditMessage(TMessage& m) {
       return true;
     }
     case EM_SCROLLCARET: ScrollCaret(); m.Result = TRUE; return true;
-    case EM_GETFIRSTVISIBLELINE: m.Result = FTopRow; return true;
+    case EM_GETFIRSTVISIBLELINE: case EM_GETTHUMB: m.Result = FTopRow; return true;
     case EM_CANUNDO: m.Result = CanUndo(); return true;
     case EM_UNDO: m.Result = CanUndo(); Undo(); return true;
     case EM_CANREDO: m.Result = CanRedo(); return true;
