@@ -179,6 +179,12 @@ void TCustomMemo::ReplaceRange(int from, int to, std::u16string_view value, bool
   step.AnchorBefore = FAnchor;
   step.Typing = typing;
   if (undoable) step.Removed = FDoc.Range(from, to);
+  // An edit inside one paragraph that keeps the row count repaints that paragraph only.
+  const int para = FDoc.ParagraphOf(from);
+  const bool local = FUpdating == 0 && HandleAllocated() && para == FDoc.ParagraphOf(to) &&
+                     inserted.find(u'\r') == String::npos && FDoc.ParagraphOf(SelStart()) == para &&
+                     FDoc.ParagraphOf(SelStart() + SelLength()) == para;
+  const int rowsBefore = local ? RowCount() : -1;
   const int end = FDoc.Replace(from, to, inserted);
   if (undoable) {
     FRedo.clear();
@@ -197,7 +203,9 @@ void TCustomMemo::ReplaceRange(int from, int to, std::u16string_view value, bool
   }
   FCaret = FAnchor = end;
   FGoalX = -1;
-  LayoutChanged();
+  const bool partial = local && RowCount() == rowsBefore;
+  LayoutChanged(!partial);
+  if (partial) InvalidateParagraph(para);
   TObject* self = this;
   if (undoable) ScrollCaret();
   // A scroll notice may have freed the memo.

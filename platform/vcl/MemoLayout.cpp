@@ -208,17 +208,33 @@ void TCustomMemo::UpdateCaret() {
   }
 }
 
-void TCustomMemo::LayoutChanged() {
+void TCustomMemo::LayoutChanged(bool invalidate) {
   if (FUpdating > 0) return;
   const int maxTop = MaxTopRow();
   if (FTopRow > maxTop) {
     FTopRow = maxTop;
+    invalidate = true;
   }
   if (WrapWidth()) FScrollX = 0;
   else FScrollX = std::clamp(FScrollX, 0, std::max(0, ContentWidth() - FormatRect().Width()));
   UpdateScrollBars();
   UpdateCaret();
-  Invalidate();
+  if (invalidate) Invalidate();
+}
+
+void TCustomMemo::InvalidateParagraph(int para) {
+  if (!HandleAllocated()) return;
+  EnsureLayout();
+  const int first = FDoc.RowOfParagraph(para);
+  const int last = para + 1 < FDoc.ParagraphCount() ? FDoc.RowOfParagraph(para + 1) : FDoc.RowCount();
+  const TRect fr = FormatRect();
+  const int lineH = LineHeight();
+  const int64_t top = fr.Top + int64_t(first - FTopRow) * lineH;
+  const int64_t bottom = fr.Top + int64_t(last - FTopRow) * lineH;
+  const TRect client = ClientRect();
+  TRect r = Rect(client.Left, int(std::clamp<int64_t>(top, client.Top, client.Bottom)), client.Right,
+                 int(std::clamp<int64_t>(bottom, client.Top, client.Bottom)));
+  if (r.Bottom > r.Top) InvalidateRect(FHandle, &r, FALSE);
 }
 
 void TCustomMemo::Resize() {

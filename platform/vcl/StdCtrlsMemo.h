@@ -261,7 +261,11 @@ class TCustomMemo : public TCustomControl {
   void UpdateScrollBars();
   void UpdateCaret();
   void ScrollMessage(TMessage& m, bool vertical);
-  void LayoutChanged();
+  // Clamps the view to the text, updates the bars and the caret, and repaints
+  // (all of it, or with `invalidate` false nothing: the caller says what).
+  void LayoutChanged(bool invalidate = true);
+  // Repaints the rows of a paragraph.
+  void InvalidateParagraph(int para);
   // The position one row up or down from the caret, keeping its x.
   int VerticalMove(int rows) const;
 

@@ -625,6 +625,27 @@ TEST_F(TMemoTest, SelectionShowsOnlyWhenFocusedUnlessHideSelectionIsOff) {
   EXPECT_TRUE(highlighted());
 }
 
+TEST_F(TMemoTest, EditsRepaintWhatTheyChange) {
+  Memo->SetWordWrap(false);
+  Memo->SetText(u"        \r\nab\r\ncd");
+  Pump();
+  const int h = LineHeight() / 2;
+  // A character typed at the end of a line shows.
+  Memo->SetSelStart(12);
+  const TPoint at = Memo->PosFromChar(12);
+  Headless().Type(u"\u2588");  // a full block: every pixel of its cell inked
+  Pump();
+  EXPECT_NE(PixelAt(Memo, at.X + 2, at.Y + h), Color32(clWindow));
+  // A selected line loses its highlight when the text elsewhere changes.
+  Memo->Perform(EM_SETSEL, 0, 8);
+  Pump();
+  const TPoint sel = Memo->PosFromChar(2);
+  EXPECT_EQ(PixelAt(Memo, sel.X + 1, sel.Y + h), Color32(clHighlight));
+  Memo->Lines()->SetStrings(2, u"CD");
+  Pump();
+  EXPECT_EQ(PixelAt(Memo, sel.X + 1, sel.Y + h), Color32(clWindow));
+}
+
 TEST_F(TMemoTest, SurvivesAHandlerThatFreesItsForm) {
   // What changes the text: typing, a scroll notice on the way, a command of the built-in menu.
   const std::function<void(TMemo*)> triggers[] = {
