@@ -1,8 +1,11 @@
 // qxform: loads a form from object text with every registered class and
 // renders it to PNG (headless), writes it back as object text, or shows it.
 //
-//   qxform render FORM.txt OUT.png [--size WxH] [--repeat N]
-//       (--repeat: paints the whole form N times and prints the median time of one paint)
+//   qxform render FORM.txt OUT.png [--size WxH] [--repeat N] [--select NAME:START:END]...
+//       (--repeat: paints the whole form N times and prints the median time of one paint;
+//        --select: sends EM_SETSEL(START, END) to the named edit control before the picture
+//        is taken; a selection is not part of a form file, and shows on an unfocused
+//        control whose HideSelection is False)
 //   qxform roundtrip FORM.txt
 //   qxform show FORM.txt
 #include <cstdio>
@@ -34,9 +37,24 @@ constexpr int kMaxRenderSide = 16384;
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: qxform render FORM.txt OUT.png [--size WxH] [--repeat N]\n"
+               "usage: qxform render FORM.txt OUT.png [--size WxH] [--repeat N] [--select NAME:START:END]...\n"
                "       qxform roundtrip FORM.txt\n"
                "       qxform show FORM.txt\n");
+}
+
+// A selection asked for on the command line.
+struct TSelection {
+  std::string Name;
+  int Start = 0;
+  int End = 0;
+};
+
+bool ParseSelection(const std::string& s, TSelection& sel) {
+  const size_t a = s.find(':'), b = s.rfind(':');
+  if (a == std::string::npos || a == b || a == 0) return false;
+  sel.Name = s.substr(0, a);
+  char extra = 0;
+  return std::sscanf(s.c_str() + a + 1, "%d:%d%c", &sel.Start, &sel.End, &extra) == 2;
 }
 
 struct TLoadedForm {
@@ -120,7 +138,8 @@ TRect FormWithFollowers(HWND form) {
   return r;
 }
 
-void RenderToPng(TForm* form, const std::string& out, int width, int height) {
+void RenderToPng(TForm* form, const std::string& out, int width, int height,
+                 const std::vector<TSelection>& selections) {
   if (width > 0) form->SetBounds(form->Left(), form->Top(), width, height);
   if (form->Width() > kMaxRenderSide || form->Height() > kMaxRenderSide)
     throw Exception("the form is " + std::to_string(form->Width()) + "x" + std::to_string(form->Height()) +
@@ -128,6 +147,12 @@ void RenderToPng(TForm* form, const std::string& out, int width, int height) {
   form->SetBounds(0, 0, form->Width(), form->Height());
   Headless().SetScreen(std::max(1280, form->Width() + 1), std::max(1024, form->Height() + 41));
   form->Show();
+  Headless().ProcessMessages();
+  for (const TSelection& sel : selections) {
+    auto* control = dynamic_cast<TWinControl*>(form->FindComponent(FromUtf8(sel.Name)));
+    if (!control) throw Exception("--select: no windowed control named " + sel.Name);
+    SendMessage(control->Handle(), EM_SETSEL, WPARAM(sel.Start), LPARAM(sel.End));
+  }
   Headless().ProcessMessages();
   // Forms that show themselves a moment after showing (a skinned form's
   // first-show hiding) are drawn once that moment has passed.
@@ -192,6 +217,7 @@ int main(int argc, char** argv) {
   std::string out;
   int width = 0, height = 0;
   int repeat = 0;
+  std::vector<TSelection> selections;
   if (command == "render") {
     if (argc < 4) {
       Usage();
@@ -207,6 +233,14 @@ int main(int argc, char** argv) {
           repeat > 0 && repeat <= 100000) {
         ++i;
         continue;
+      }
+      if (std::strcmp(argv[i], "--select") == 0 && i + 1 < argc) {
+        TSelection sel;
+        if (ParseSelection(argv[i + 1], sel)) {
+          selections.push_back(sel);
+          ++i;
+          continue;
+        }
       }
       std::fprintf(stderr, "qxform: bad argument: %s\n", argv[i]);
       Usage();
@@ -240,7 +274,7 @@ int main(int argc, char** argv) {
         out = base.substr(0, base.find_last_of('.')) + ".png";
         std::printf("%s\n", out.c_str());
       }
-      RenderToPng(loaded.Form, out, width, height);
+      RenderToPng(loaded.Form, out, width, height, selections);
       if (repeat > 0)
         std::printf("median full paint: %.3f ms (%d paints)\n", MedianPaintMs(loaded.Form, repeat), repeat);
     } else {

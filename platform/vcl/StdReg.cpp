@@ -144,6 +144,7 @@ void RegisterStdCtrls() {
       .Bool(u"ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
       .Bool(u"TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true);
   RegisterListBoxClasses();
+  RegisterMemoClasses();
 }
 
 void RegisterExtCtrls() {
