@@ -9,6 +9,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TypInfo.h"
+#include "platform/vcl/VirtualTrees.h"
 
 namespace qx {
 
@@ -324,6 +325,7 @@ void RegisterAll() {
   RegisterForms();
   RegisterMenusActions();
   RegisterDialogClasses();
+  RegisterVirtualTreeClasses();
   detail::RegisterDesignerProperties();
 }
 
