@@ -133,6 +133,7 @@ TBaseVirtualTree::TBaseVirtualTree(TComponent* AOwner, std::unique_ptr<TCustomVi
 TBaseVirtualTree::~TBaseVirtualTree() {
   // Handlers are not called from here: the derived parts are gone already.
   OnFreeNode = nullptr;
+  FTearingDown = true;
   if (FRoot->Children) {
     for (TVirtualNode* c : FRoot->Children->Nodes) FreeSubtree(c);
     delete FRoot->Children;

@@ -234,13 +234,13 @@ void TVirtualTreeColumns::Update(TCollectionItem* item) {
   if (FHeader) FHeader->Changed();
 }
 
-void TVirtualTreeColumns::Notify(TCollectionItem* item, bool added) {
-  TCollection::Notify(item, added);
+TVirtualTreeColumn::~TVirtualTreeColumn() {
   // A column that goes leaves no gap in the positions.
-  if (!added && FHeader) {
-    auto* gone = static_cast<TVirtualTreeColumn*>(item);
-    for (int i = 0; i < Count(); ++i)
-      if (Items(i) != gone && Items(i)->FPosition > gone->FPosition) --Items(i)->FPosition;
+  TVirtualTreeColumns* owner = Owner();
+  if (!owner) return;
+  for (int i = 0; i < owner->Count(); ++i) {
+    TVirtualTreeColumn* c = owner->Items(i);
+    if (c != this && c->FPosition > FPosition) --c->FPosition;
   }
 }
 

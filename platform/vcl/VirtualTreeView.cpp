@@ -287,7 +287,7 @@ void TBaseVirtualTree::ApplyAutoSizeColumn() {
 void TBaseVirtualTree::OptionsChanged() { StructureChanged(); }
 
 void TBaseVirtualTree::HeaderChanged() {
-  if (IsDestroying()) return;
+  if (FTearingDown || IsDestroying()) return;
   StructureChanged();
 }
 

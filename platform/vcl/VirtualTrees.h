@@ -374,6 +374,7 @@ class TBaseVirtualTree : public TCustomControl {
   int FOffsetY = 0;
   int FMaxNodeWidth = 0;
   bool FInScrollUpdate = false;
+  bool FTearingDown = false;
   TColumnIndex FResizingColumn = NoColumn;
   int FResizeStartX = 0;
   int FResizeStartWidth = 0;

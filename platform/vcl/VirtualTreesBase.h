@@ -229,6 +229,7 @@ class TVirtualTreeColumns;
 class TVirtualTreeColumn : public TCollectionItem {
  public:
   explicit TVirtualTreeColumn(TCollection* collection);
+  ~TVirtualTreeColumn() override;
   void Assign(TPersistent* source) override;
   String DisplayName() const override;
 
@@ -283,7 +284,6 @@ class TVirtualTreeColumns : public TCollection {
 
  protected:
   void Update(TCollectionItem* item) override;
-  void Notify(TCollectionItem* item, bool added) override;
 
  private:
   friend class TVirtualTreeColumn;
