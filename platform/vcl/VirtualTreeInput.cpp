@@ -68,6 +68,7 @@ void TBaseVirtualTree::MoveFocusTo(TVirtualNode* node, TShiftState shift) {
       if (multi) ClearSelection();
       if (!IsLiveObject(self) || !IsValidNode(node)) return;
       SetSelected(node, true);
+      if (!IsLiveObject(self) || !IsValidNode(node)) return;
     }
     FRangeAnchor = node;
   }
@@ -263,7 +264,9 @@ void TBaseVirtualTree::CMHintShow(TMessage& m) {
   cell.Top = row.Top;
   cell.Bottom = row.Bottom;
   const int left = column == FHeader->EffectiveMainColumn() ? ContentLeft(hit.HitNode, cell) : cell.Left + FMargin;
-  const TRect content = Rect(left, cell.Top, std::max(left, cell.Right), cell.Bottom);
+  // What shows of the cell: a row wider than the view is cut at its edge.
+  const int right = std::min(cell.Right, RowsRect().Right);
+  const TRect content = Rect(left, cell.Top, std::max(left, right), cell.Bottom);
   const String text = DoGetCellHint(hit.HitNode, column, content);
   if (text.empty()) {
     if (FHintMode == hmTooltip) m.Result = 1;
