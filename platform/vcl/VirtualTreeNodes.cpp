@@ -172,6 +172,7 @@ TVirtualNode* TBaseVirtualTree::MakeNode(TVirtualNode* parent) {
   auto* n = new (block) TVirtualNode();
   n->Parent = parent;
   n->NodeHeight = uint16_t(FDefaultNodeHeight);
+  n->CheckType = FDefaultCheckType;
   n->Include(vsVisible);
   n->TotalHeight = n->NodeHeight;
   n->TotalVisible = 1;
@@ -689,6 +690,15 @@ void TBaseVirtualTree::SetDefaultNodeHeight(int value) {
 void TBaseVirtualTree::SetCheckType(TVirtualNode* node, TCheckType value) {
   if (!IsValidNode(node) || node->CheckType == value) return;
   node->CheckType = value;
+  Invalidate();
+}
+
+void TBaseVirtualTree::SetDefaultCheckType(TCheckType value) {
+  if (value > ctButton || value == FDefaultCheckType) return;
+  // Nodes not yet initialised take it too.
+  FDefaultCheckType = value;
+  for (TVirtualNode* n = GetFirst(); n; n = GetNext(n))
+    if (!n->Has(vsInitialized)) n->CheckType = value;
   Invalidate();
 }
 

@@ -106,6 +106,8 @@ void RegisterTrees() {
       .Color(u"Color", &TControl::Color, &TControl::SetColor, clWindow)
       .Stored([](TControl* c) { return !c->ParentColor(); })
       .Persistent(u"Colors", &TBaseVirtualTree::Colors, u"TVTColors")
+      .Enum(u"DefaultCheckType", {u"ctNone", u"ctTriStateCheckBox", u"ctCheckBox", u"ctRadioButton", u"ctButton"},
+            &TBaseVirtualTree::DefaultCheckType, &TBaseVirtualTree::SetDefaultCheckType, ctNone)
       .Int(u"DefaultNodeHeight", &TBaseVirtualTree::DefaultNodeHeight, &TBaseVirtualTree::SetDefaultNodeHeight, 18)
       .Persistent(u"Header", &TBaseVirtualTree::Header, u"TVTHeader")
       .Enum(u"HintMode", {u"hmDefault", u"hmHint", u"hmHintAndDefault", u"hmTooltip"}, &TBaseVirtualTree::HintMode,

@@ -183,6 +183,9 @@ class TBaseVirtualTree : public TCustomControl {
   TCheckState CheckState(TVirtualNode* node) const { return node && node != FRoot ? node->CheckState : csUncheckedNormal; }
   // Asks OnChecking first (it may change or refuse the state); OnChecked after.
   void SetCheckState(TVirtualNode* node, TCheckState value);
+  // The check type new nodes start with (a form file's way to give every node a box).
+  TCheckType DefaultCheckType() const { return FDefaultCheckType; }
+  void SetDefaultCheckType(TCheckType value);
   bool Checked(TVirtualNode* node) const { return CheckState(node) == csCheckedNormal || CheckState(node) == csCheckedPressed; }
 
   // --- walks (the root is never returned)
@@ -365,6 +368,7 @@ class TBaseVirtualTree : public TCustomControl {
   TVirtualNode* FClickNode = nullptr;
   THitInfo FClickInfo;
   int FDefaultNodeHeight = 18;
+  TCheckType FDefaultCheckType = ctNone;
   int FIndent = 18;
   int FMargin = 4;
   int FTextMargin = 4;
