@@ -57,7 +57,10 @@ void TCustomVirtualStringTree::DoPaintNode(const TVTPaintInfo& info) {
   const String text = Text(info.Node, info.Column);
   canvas->Font()->Assign(Font());
   if (info.Node->Has(vsDisabled) || !Enabled()) canvas->Font()->SetColor(Colors()->DisabledColor());
-  else if (info.Selected) canvas->Font()->SetColor(Colors()->SelectionTextColor());
+  // The selection text colour goes with the focused selection colour; an
+  // unfocused selection keeps the normal text on its lighter colour.
+  else if (info.Selected && Focusing())
+    canvas->Font()->SetColor(Colors()->SelectionTextColor());
   if (OnPaintText) OnPaintText(this, canvas, info.Node, info.Column, ttNormal);
   TRect r = info.ContentRect;
   r.Left += TextMargin();

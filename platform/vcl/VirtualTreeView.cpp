@@ -348,7 +348,10 @@ void TBaseVirtualTree::SetTextMargin(int value) {
 // ---------------------------------------------------------------------------
 // Painting
 
-bool TBaseVirtualTree::Focusing() const { return HandleAllocated() && Focused(); }
+// Popup lists never hold the focus but show the focused look.
+bool TBaseVirtualTree::Focusing() const {
+  return FOptions->PaintOptions().Contains(toPopupMode) || (HandleAllocated() && Focused());
+}
 
 int TBaseVirtualTree::DoGetNodeWidth(TVirtualNode* node, TColumnIndex column, TCanvas* canvas) {
   int width = 0;
