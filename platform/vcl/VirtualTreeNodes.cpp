@@ -424,6 +424,16 @@ void TBaseVirtualTree::DeleteChildren(TVirtualNode* node, bool resetHasChildren)
   Invalidate();
 }
 
+void TBaseVirtualTree::DeleteSelectedNodes() {
+  if (FSelectedCount == 0) return;
+  std::vector<TVirtualNode*> selected;
+  for (TVirtualNode* n = GetFirstSelected(); n; n = GetNextSelected(n)) selected.push_back(n);
+  TUpdateScope update(*this);
+  // From the last, so a selected parent goes after its selected children.
+  for (auto it = selected.rbegin(); it != selected.rend(); ++it) DeleteNode(*it);
+  DoChange(nullptr);
+}
+
 void TBaseVirtualTree::Clear() {
   ChangeFocus(nullptr, false);
   FRangeAnchor = nullptr;

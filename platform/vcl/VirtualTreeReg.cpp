@@ -124,6 +124,7 @@ void RegisterTrees() {
            }, 0)
       .Bool(u"TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true)
       .Int(u"TextMargin", &TBaseVirtualTree::TextMargin, &TBaseVirtualTree::SetTextMargin, 4)
+      .Event(u"OnAfterCellPaint", &TBaseVirtualTree::OnAfterCellPaint)
       .Event(u"OnChange", &TBaseVirtualTree::OnChange)
       .Event(u"OnChecked", &TBaseVirtualTree::OnChecked)
       .Event(u"OnChecking", &TBaseVirtualTree::OnChecking)

@@ -494,6 +494,7 @@ void TBaseVirtualTree::PaintRow(TCanvas* canvas, TVirtualNode* node, int top,
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, cell.Left, cell.Top, cell.Right, cell.Bottom);
     DoPaintNode(info);
+    if (OnAfterCellPaint) OnAfterCellPaint(this, canvas, node, column, cell);
     RestoreDC(dc, saved);
     if (FHeader->Columns()->Count() == 0 && column == main) {
       const int w = info.ContentRect.Left - FOffsetX + DoGetNodeWidth(node, column, canvas) + 2 * FTextMargin;

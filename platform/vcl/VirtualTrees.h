@@ -60,6 +60,8 @@ using TVTPaintText = std::function<void(TBaseVirtualTree* Sender, TCanvas* Targe
 using TVSTGetHintEvent =
     std::function<void(TBaseVirtualTree* Sender, TVirtualNode* Node, TColumnIndex Column, String& HintText)>;
 using TVTDrawNodeEvent = std::function<void(TBaseVirtualTree* Sender, const TVTPaintInfo& PaintInfo)>;
+using TVTAfterCellPaintEvent = std::function<void(TBaseVirtualTree* Sender, TCanvas* TargetCanvas, TVirtualNode* Node,
+                                                  TColumnIndex Column, const TRect& CellRect)>;
 using TVTGetNodeWidthEvent = std::function<void(TBaseVirtualTree* Sender, TCanvas* Canvas, TVirtualNode* Node,
                                                 TColumnIndex Column, int& NodeWidth)>;
 
@@ -138,6 +140,7 @@ class TBaseVirtualTree : public TCustomControl {
   TVirtualNode* InsertNode(TVirtualNode* node, TVTNodeAttachMode mode);
   void DeleteNode(TVirtualNode* node);
   void DeleteChildren(TVirtualNode* node, bool resetHasChildren = false);
+  void DeleteSelectedNodes();
   void Clear();
   // Nodes in the tree (the hidden root not counted).
   uint32_t TotalCount() const { return FTotalCount; }
@@ -288,6 +291,8 @@ class TBaseVirtualTree : public TCustomControl {
   TVTScrollEvent OnScroll;
   TVTDrawNodeEvent OnDrawNode;
   TVTGetNodeWidthEvent OnGetNodeWidth;
+  // After a cell's content is painted (pictures in a text column, say).
+  TVTAfterCellPaintEvent OnAfterCellPaint;
 
  protected:
   TBaseVirtualTree(TComponent* AOwner, std::unique_ptr<TCustomVirtualTreeOptions> options);

@@ -254,9 +254,15 @@ TEST_F(TTreeInputTest, PaintsSelectionGridLinesHeaderAndExpander) {
   Tree->Header()->SetOptions(Tree->Header()->Options() + hoVisible);
   Tree->Header()->Columns()->Add()->SetText(u"Caption");
   Tree->Header()->Columns()->Items(0)->SetWidth(180);
+  std::vector<TColumnIndex> cells;
+  Tree->OnAfterCellPaint = [&](TBaseVirtualTree*, TCanvas*, TVirtualNode*, TColumnIndex c, const TRect&) {
+    cells.push_back(c);
+  };
   Tree->SetFocusedNode(Root(1));
   Tree->SetSelected(Root(1), true);
   Pump();
+  EXPECT_GE(cells.size(), 9u);  // the rows under the header, one cell each
+  EXPECT_EQ(cells.front(), 0);
   const int top = Tree->Header()->Height();
   EXPECT_EQ(PixelAt(Tree, 150, top + kRow + 5), TColor32(0xFFFF0000));
   EXPECT_EQ(PixelAt(Tree, 150, top + 5), Color32(clWindow));

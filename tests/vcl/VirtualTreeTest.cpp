@@ -236,8 +236,16 @@ TEST_F(TVirtualTreeTest, DeletingForgetsFocusSelectionAndCallsOnFreeNode) {
   std::vector<uint32_t> indexes;
   for (TVirtualNode* n = Tree->GetFirst(); n; n = Tree->GetNextSibling(n)) indexes.push_back(n->Index);
   EXPECT_EQ(indexes, (std::vector<uint32_t>{0, 1, 2, 3}));
-  Tree->SetRootNodeCount(2);
-  EXPECT_EQ(Tree->TotalCount(), 2u);
+  // A selected parent and one of its selected children go together.
+  TVirtualNode* last = Tree->GetLastChild(nullptr);
+  TVirtualNode* lastChild = Tree->AddChild(last);
+  Tree->SetSelected(last, true);
+  Tree->SetSelected(lastChild, true);
+  Tree->DeleteSelectedNodes();
+  EXPECT_EQ(Tree->SelectedCount(), 0u);
+  EXPECT_EQ(Tree->RootNodeCount(), 2u);  // the first root was selected too
+  Tree->SetRootNodeCount(1);
+  EXPECT_EQ(Tree->TotalCount(), 1u);
   ExpectIndexMatchesWalk();
 }
 
