@@ -11,6 +11,7 @@ namespace {
 // A form file asks for at most this many root nodes; a larger count is an
 // error in the file, not a tree to build.
 constexpr int kMaxStreamedRootNodeCount = 1000000;
+constexpr int64_t kMaxStreamedNodeBytes = int64_t(256) << 20;
 
 const std::vector<String> kPaintOptionNames = {
     u"toHideFocusRect",     u"toHideSelection",       u"toHotTrack",           u"toPopupMode",
@@ -119,7 +120,9 @@ void RegisterTrees() {
       .Bool(u"ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
       .Int(u"RootNodeCount", [](TBaseVirtualTree* t) { return int64_t(t->RootNodeCount()); },
            [](TBaseVirtualTree* t, int64_t v) {
-             if (v < 0 || v > kMaxStreamedRootNodeCount) throw EPropertyError(u"Invalid property value");
+             const int64_t bytes = v * (int64_t(kVirtualNodeCost) + t->NodeDataSize());
+             if (v < 0 || v > kMaxStreamedRootNodeCount || bytes > kMaxStreamedNodeBytes)
+               throw EPropertyError(u"Invalid property value");
              t->SetRootNodeCount(uint32_t(v));
            }, 0)
       .Bool(u"TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true)

@@ -395,14 +395,18 @@ void TBaseVirtualTree::PaintTreeLines(TCanvas* canvas, TVirtualNode* node, const
   auto slotOf = [&](TVirtualNode* n) { return GetNodeLevel(n) + (showRoot ? 1 : 0) - 1; };
   const int base = cell.Left + FMargin;
   const int mid = row.Top + row.Height() / 2;
-  canvas->Brush()->SetStyle(bsSolid);
-  canvas->Brush()->SetColor(FColors->TreeLineColor());
-  // Dotted: every other pixel, on even absolute coordinates so rows join up.
+  const COLORREF color = ColorRefOf(FColors->TreeLineColor());
+  HDC dc = canvas->Handle();
+  // Dotted through the painter, each piece starting on an even content
+  // coordinate so the dots join from row to row.
+  const int rowsTop = RowsRect().Top;
   auto vline = [&](int x, int y1, int y2) {
-    for (int y = y1 + ((y1 - FOffsetY) & 1); y < y2; y += 2) canvas->FillRect(Rect(x, y, x + 1, y + 1));
+    y1 += (y1 - rowsTop - FOffsetY) & 1;
+    if (y2 > y1) WidgetPainter().DrawPart(dc, TWidgetPart::TreeLine, Rect(x, y1, x + 1, y2), wstNormal, int(color));
   };
   auto hline = [&](int x1, int x2, int y) {
-    for (int x = x1 + ((x1 - FOffsetX) & 1); x < x2; x += 2) canvas->FillRect(Rect(x, y, x + 1, y + 1));
+    x1 += (x1 - FOffsetX) & 1;
+    if (x2 > x1) WidgetPainter().DrawPart(dc, TWidgetPart::TreeLine, Rect(x1, y, x2, y + 1), wstNormal, int(color));
   };
   const int slot = slotOf(node);
   if (slot >= 0) {

@@ -251,6 +251,7 @@ TEST_F(TTreeInputTest, PaintsSelectionGridLinesHeaderAndExpander) {
   Tree->TreeOptions()->SetPaintOptions(Tree->TreeOptions()->PaintOptions() + toShowHorzGridLines + toHideFocusRect);
   Tree->Colors()->SetFocusedSelectionColor(TColor(0x0000FF));  // red (TColor is blue-green-red)
   Tree->Colors()->SetGridLineColor(TColor(0x00FF00));
+  Tree->Colors()->SetTreeLineColor(TColor(0xFF0000));  // blue
   Tree->Header()->SetOptions(Tree->Header()->Options() + hoVisible);
   Tree->Header()->Columns()->Add()->SetText(u"Caption");
   Tree->Header()->Columns()->Items(0)->SetWidth(180);
@@ -268,6 +269,11 @@ TEST_F(TTreeInputTest, PaintsSelectionGridLinesHeaderAndExpander) {
   EXPECT_EQ(PixelAt(Tree, 150, top + 5), Color32(clWindow));
   EXPECT_EQ(PixelAt(Tree, 150, top + kRow - 1), TColor32(0xFF00FF00));
   EXPECT_NE(PixelAt(Tree, 150, top / 2), Color32(clWindow));  // the header strip
+  // The dotted line joining the roots, on even content pixels.
+  const int lineX = 4 + kRow / 2;
+  EXPECT_EQ(PixelAt(Tree, lineX, top + 3 * kRow), TColor32(0xFF0000FF));
+  EXPECT_EQ(PixelAt(Tree, lineX, top + 3 * kRow + 1), Color32(clWindow));
+  EXPECT_EQ(PixelAt(Tree, lineX, top + 3 * kRow + 2), TColor32(0xFF0000FF));
   // Root 2's expander: a framed box with a plus in the first indent.
   const int cx = 4 + kRow / 2, cy = top + 2 * kRow + kRow / 2;
   EXPECT_EQ(PixelAt(Tree, cx, cy), Color32(clWindowText));

@@ -306,11 +306,21 @@ TEST_F(TVirtualTreeTest, HeaderColumnsOptionsAndColoursRoundTrip) {
 }
 
 TEST_F(TVirtualTreeTest, AStreamedNodeCountOutOfRangeIsAnError) {
-  for (const char16_t* count : {u"-1", u"2000000000"}) {
-    const String text = String(u"object F: TForm\n  object T: TVirtualStringTree\n    RootNodeCount = ") + count +
-                        u"\n  end\nend\n";
+  struct TCase {
+    const char16_t* DataSize;
+    const char16_t* Count;
+    bool Reads;
+  };
+  const TCase cases[] = {{u"0", u"-1", false},
+                         {u"0", u"2000000000", false},
+                         {u"1048576", u"1000", false},  // a gigabyte of node data
+                         {u"16", u"1000", true}};
+  for (const TCase& c : cases) {
+    const String text = String(u"object F: TForm\n  object T: TVirtualStringTree\n    NodeDataSize = ") + c.DataSize +
+                        u"\n    RootNodeCount = " + c.Count + u"\n  end\nend\n";
     auto form = std::make_unique<TForm>(nullptr);
-    EXPECT_ANY_THROW(ObjectTextToComponent(text, form.get())) << ToUtf8(count);
+    if (c.Reads) EXPECT_NO_THROW(ObjectTextToComponent(text, form.get())) << ToUtf8(c.Count);
+    else EXPECT_ANY_THROW(ObjectTextToComponent(text, form.get())) << ToUtf8(c.Count);
   }
 }
 
