@@ -284,6 +284,32 @@ TEST_F(TTreeInputTest, PaintsSelectionGridLinesHeaderAndExpander) {
   EXPECT_EQ(PixelAt(Tree, cx, cy - 2), Color32(clWindow));  // minus now
 }
 
+TEST_F(TTreeInputTest, ADrawTreeLeavesTheContentToOnDrawNode) {
+  auto* draw = new TVirtualDrawTree(Form);
+  draw->SetParent(Form);
+  draw->SetBorderStyle(bsNone);
+  draw->SetBounds(210, 0, 150, 3 * kRow);
+  draw->Header()->Columns()->Add()->SetWidth(100);
+  draw->Header()->Columns()->Add()->SetWidth(50);
+  draw->SetRootNodeCount(5);
+  std::vector<std::pair<uint32_t, TColumnIndex>> drawn;
+  draw->OnDrawNode = [&](TBaseVirtualTree*, const TVTPaintInfo& info) {
+    drawn.push_back({info.Node->Index, info.Column});
+    info.Canvas->Brush()->SetColor(info.Column == 1 ? TColor(0x0000FF) : TColor(0x00FF00));
+    info.Canvas->FillRect(info.ContentRect);
+  };
+  draw->OnGetNodeWidth = [](TBaseVirtualTree*, TCanvas*, TVirtualNode*, TColumnIndex, int& width) { width = 30; };
+  Pump();
+  // Three rows show, two cells each; the rest of the tree is never asked.
+  EXPECT_EQ(drawn, (std::vector<std::pair<uint32_t, TColumnIndex>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}));
+  EXPECT_EQ(PixelAt(draw, 120, 5), TColor32(0xFFFF0000));
+  EXPECT_EQ(PixelAt(draw, 60, 5), TColor32(0xFF00FF00));
+  // The content starts after the root's indent; its width comes from OnGetNodeWidth.
+  const TRect text = draw->GetDisplayRect(draw->GetFirst(), 0, true);
+  EXPECT_EQ(text.Left, 4 + 18);
+  EXPECT_EQ(text.Width(), 30 + 2 * 4);
+}
+
 TEST_F(TTreeInputTest, DraggingAHeaderDividerResizesTheColumn) {
   Tree->Header()->SetOptions(Tree->Header()->Options() + hoVisible);
   Tree->Header()->Columns()->Add()->SetWidth(80);
