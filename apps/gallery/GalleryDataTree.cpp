@@ -24,7 +24,7 @@ constexpr std::array<TEntry, 3> kFiles = {{{u"report.txt", u"4 KB"}, {u"budget.c
 int AddTreeBlock(TComponent* Owner, TWinControl* Column, int Y, int Width, TWinControl*& Focus) {
   auto* tree = new TVirtualStringTree(Owner);
   tree->SetParent(Column);
-  tree->SetBounds(14, Y, Width, 180);
+  tree->SetBounds(14, Y, Width, 260);
   tree->SetDefaultNodeHeight(20);
   tree->Header()->SetOptions(tree->Header()->Options() + hoVisible + hoAutoResize);
   tree->Header()->Columns()->Add()->SetText(u"Name");
