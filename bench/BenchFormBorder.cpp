@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "BenchHeadless.h"
 #include "controls/base/uQxSkinClasses.h"
 #include "forms/uQxFormBorder.h"
 #include "forms/uQxSkinForm.h"
@@ -16,18 +17,8 @@ using namespace qx;
 
 namespace {
 
-void HeadlessForBorder() {
-  static bool ready = false;
-  if (ready) return;
-  ready = true;
-  setenv("QX_BACKEND", "headless", 1);
-  ResetWindowSystem();
-  Headless().SetScreen(1280, 1024);
-  RegisterSkinClasses();
-}
-
 void BM_LayeredBorderMove(benchmark::State& state) {
-  HeadlessForBorder();
+  bench::FreshHeadlessSkin(1280, 1024);
   auto form = std::make_unique<TForm>(nullptr);
   form->SetBounds(100, 100, 800, 600);
   form->SetBorderStyle(bsSizeable);

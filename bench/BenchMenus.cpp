@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "BenchHeadless.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win/HeadlessDriver.h"
 
@@ -13,9 +14,7 @@ using namespace qx;
 namespace {
 
 void BM_MenuPopupFirstFrame(benchmark::State& state) {
-  setenv("QX_BACKEND", "headless", 1);
-  ResetWindowSystem();
-  Headless().SetScreen(1024, 768);
+  bench::FreshHeadlessSkin(1024, 768);
   TPopupMenu menu(nullptr);
   for (int i = 0; i < 15; ++i) {
     auto* item = new TMenuItem(nullptr);

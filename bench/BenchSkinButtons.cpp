@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchHeadless.h"
 #include "controls/base/uQxSkinClasses.h"
 #include "controls/base/uQxSkinHelper.h"
 #include "controls/base/uQxSkinPanel.h"
@@ -20,21 +21,6 @@
 using namespace qx;
 
 namespace {
-
-void HeadlessOnce() {
-  static bool ready = false;
-  if (ready) return;
-  ready = true;
-  setenv("QX_BACKEND", "headless", 1);
-  try {
-    Headless();  // the window system of the run, made headless on first use
-  } catch (const Exception&) {
-    Application->ResetState();
-    ResetWindowSystem();
-  }
-  Headless().SetScreen(1600, 1000);
-  RegisterSkinClasses();
-}
 
 // A shown form of the given client size whose client area is a gradient
 // skinned panel holding cols x rows skin buttons of w x h.
@@ -76,7 +62,7 @@ struct TButtonForm {
 };
 
 void BM_PaintSkinButton(benchmark::State& state) {
-  HeadlessOnce();
+  bench::FreshHeadlessSkin(1600, 1000);
   TButtonForm form(200, 100, 1, 1, 75, 27);
   TQxSkinButton* button = form.Buttons[0];
   for (auto _ : state) {
@@ -91,7 +77,7 @@ BENCHMARK(BM_PaintSkinButton)->Unit(benchmark::kMicrosecond);
 // Everything invalid (panel and buttons), then one pass of the message loop
 // that paints and presents the form.
 void BM_Form100SkinButtons(benchmark::State& state) {
-  HeadlessOnce();
+  bench::FreshHeadlessSkin(1600, 1000);
   TButtonForm form(800, 600, 10, 10, 75, 27);
   const uint64_t before = form.ButtonBuffers();
   uint64_t paints = 0;
@@ -108,7 +94,7 @@ BENCHMARK(BM_Form100SkinButtons)->Unit(benchmark::kMillisecond);
 // The theme-change path: the skinned-control list walked, each invalidated,
 // then the form repaints.
 void BM_ThemeInvalidate1000(benchmark::State& state) {
-  HeadlessOnce();
+  bench::FreshHeadlessSkin(1600, 1000);
   TButtonForm form(1280, 800, 40, 25, 30, 24);
   const uint64_t before = form.ButtonBuffers();
   uint64_t paints = 0;

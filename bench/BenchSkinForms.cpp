@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "BenchHeadless.h"
 #include "controls/base/uQxSkinClasses.h"
 #include "forms/uQxFormSkinVar.h"
 #include "forms/uQxSkinForm.h"
@@ -17,16 +18,6 @@
 using namespace qx;
 
 namespace {
-
-void HeadlessForForms() {
-  static bool ready = false;
-  if (ready) return;
-  ready = true;
-  setenv("QX_BACKEND", "headless", 1);
-  ResetWindowSystem();
-  Headless().SetScreen(1024, 768);
-  RegisterSkinClasses();
-}
 
 struct TSkinnedForm {
   std::unique_ptr<TForm> Form;
@@ -50,7 +41,7 @@ struct TSkinnedForm {
 };
 
 void BM_SkinFormPaint800x600(benchmark::State& state) {
-  HeadlessForForms();
+  bench::FreshHeadlessSkin(1024, 768);
   TSkinnedForm f;
   HWND h = f.Form->Handle();
   for (auto _ : state) {
@@ -61,7 +52,7 @@ void BM_SkinFormPaint800x600(benchmark::State& state) {
 BENCHMARK(BM_SkinFormPaint800x600)->Unit(benchmark::kMicrosecond);
 
 void BM_SkinFormPictureCache800x600(benchmark::State& state) {
-  HeadlessForForms();
+  bench::FreshHeadlessSkin(1024, 768);
   TSkinnedForm f;
   f.Skin->SetStyle(ssPicture);
   f.Skin->SetFillStyle(mfsBlur);

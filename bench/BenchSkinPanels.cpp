@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchHeadless.h"
 #include "controls/base/uQxCommParent.h"
 #include "controls/base/uQxSkinClasses.h"
 #include "controls/base/uQxSkinPanel.h"
@@ -19,17 +20,6 @@
 using namespace qx;
 
 namespace {
-
-// One headless window system for the skin benchmarks of the run.
-void HeadlessOnce() {
-  static bool ready = false;
-  if (ready) return;
-  ready = true;
-  setenv("QX_BACKEND", "headless", 1);
-  ResetWindowSystem();
-  Headless().SetScreen(1024, 768);
-  RegisterSkinClasses();
-}
 
 // A form with a 400 x 300 parent (a gradient skinned panel, or a plain
 // panel) holding a 10 x 5 grid of translucent skinned panels.
@@ -77,7 +67,7 @@ struct TPanelForm {
 };
 
 void BM_PaintPanel50(benchmark::State& state) {
-  HeadlessOnce();
+  bench::FreshHeadlessSkin(1024, 768);
   TPanelForm form(true);
   uint64_t paints = 0;
   for (auto _ : state) {
@@ -93,7 +83,7 @@ BENCHMARK(BM_PaintPanel50)->Unit(benchmark::kMicrosecond);
 // Argument 1: the plain parent's picture is cached; 0: every child asks the
 // parent to paint (what the cache saves).
 void BM_PaintPlainParent50(benchmark::State& state) {
-  HeadlessOnce();
+  bench::FreshHeadlessSkin(1024, 768);
   detail::SetParentPictureCache(state.range(0) != 0);
   TPanelForm form(false);
   const uint64_t before = detail::ParentPictureRenderCount();

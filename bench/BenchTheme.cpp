@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchHeadless.h"
 #include "controls/base/uQxSkinClasses.h"
 #include "controls/base/uQxSkinPanel.h"
 #include "forms/uQxSkinForm.h"
@@ -20,16 +21,14 @@ using namespace qx;
 namespace {
 
 void HeadlessForTheme() {
-  static bool ready = false;
-  if (ready) return;
-  ready = true;
-  setenv("QX_BACKEND", "headless", 1);
   // A theme folder of the run's own: no user's theme file is read.
-  char folder[] = "/tmp/qx-bench-theme-XXXXXX";
-  if (mkdtemp(folder)) setenv("QX_SKIN_DIR", folder, 1);
-  ResetWindowSystem();
-  Headless().SetScreen(1600, 1000);
-  RegisterSkinClasses();
+  static bool folderMade = false;
+  if (!folderMade) {
+    folderMade = true;
+    char folder[] = "/tmp/qx-bench-theme-XXXXXX";
+    if (mkdtemp(folder)) setenv("QX_SKIN_DIR", folder, 1);
+  }
+  bench::FreshHeadlessSkin(1600, 1000);
 }
 
 struct TThemedForms {

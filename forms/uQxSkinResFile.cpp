@@ -2,7 +2,6 @@
 // and keeping a damaged file aside.
 #include "forms/uQxSkinResFile.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -98,37 +97,9 @@ class TWriteLock {
 };
 
 void WriteAtomically(const std::string& path, const std::string& text) {
-  static std::atomic<unsigned> counter{0};
-  const std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) throw EQxThemeError("Cannot write the theme file " + temp + ": " + ErrnoText(errno));
-  auto fail = [&](const char* step, int error) {
-    ::unlink(temp.c_str());
-    throw EQxThemeError(std::string("Cannot ") + step + " the theme file " + path + ": " + ErrnoText(error));
-  };
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      fail("write", error);
-    }
-    done += size_t(n);
-  }
-  if (::fsync(fd) != 0) {
-    const int error = errno;
-    ::close(fd);
-    fail("flush", error);
-  }
-  if (::close(fd) != 0) fail("close", errno);
-  if (::rename(temp.c_str(), path.c_str()) != 0) fail("replace", errno);
-  const int dfd = ::open(Directory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  if (const auto failure = WriteFileAtomically(path, text, 0644))
+    throw EQxThemeError(std::string("Cannot ") + failure.Step + " the theme file " + failure.File + ": " +
+                        ErrnoText(failure.Error));
 }
 
 }  // namespace

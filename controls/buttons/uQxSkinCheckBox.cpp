@@ -31,6 +31,27 @@ void DrawToggleBox(TWinControl* Control, TBitmap32& Bitmap, const TQxResID& Pict
   Bitmap.Textout(r, flags, text);
 }
 
+bool HandleToggleBoxMessage(TQxSkinCustomControl& Box, bool Checked, TMessage& Message) {
+  switch (Message.Msg) {
+    case CM_DIALOGCHAR:
+      if (!IsAccel(WORD(Message.WParam), Box.Caption())) return false;
+      if (Box.CanFocus()) Box.SetFocus();
+      Message.Result = 1;
+      return true;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      Box.TQxSkinCustomControl::Dispatch(Message);
+      Box.Invalidate();
+      return true;
+    case BM_SETCHECK:
+      // Answers the state; the state itself is only set through Checked.
+      Message.Result = Checked ? 1 : 0;
+      Box.Invalidate();
+      return true;
+    default: return false;
+  }
+}
+
 }  // namespace detail
 
 TQxSkinCheckBox::TQxSkinCheckBox(TComponent* AOwner)
@@ -98,27 +119,7 @@ void TQxSkinCheckBox::MouseLeave() {
 }
 
 void TQxSkinCheckBox::Dispatch(TMessage& Message) {
-  switch (Message.Msg) {
-    case CM_DIALOGCHAR:
-      if (IsAccel(WORD(Message.WParam), Caption())) {
-        if (CanFocus()) SetFocus();
-        Message.Result = 1;
-        return;
-      }
-      break;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      TQxSkinCustomControl::Dispatch(Message);
-      Invalidate();
-      return;
-    case BM_SETCHECK:
-      // Answers the state; the state itself is only set through Checked.
-      Message.Result = FChecked ? 1 : 0;
-      Invalidate();
-      return;
-    default: break;
-  }
-  TQxSkinCustomControl::Dispatch(Message);
+  if (!detail::HandleToggleBoxMessage(*this, FChecked, Message)) TQxSkinCustomControl::Dispatch(Message);
 }
 
 }  // namespace qx

@@ -60,6 +60,10 @@ namespace detail {
 // (DisabledColor) when disabled. Nothing but the background without an image.
 void DrawToggleBox(TWinControl* Control, TBitmap32& Bitmap, const TQxResID& Pictures, int Frame, int Gap,
                    const TQxLightClass* Light, TColor DisabledColor);
+// The messages check and radio boxes answer alike: the accelerator focuses the
+// box, focus changes repaint it, BM_SETCHECK answers `Checked`. True when
+// `Message` was one of them and has been answered.
+bool HandleToggleBoxMessage(TQxSkinCustomControl& Box, bool Checked, TMessage& Message);
 }  // namespace detail
 
 }  // namespace qx

@@ -116,23 +116,8 @@ void TQxSkinRadioBox::MouseLeave() {
 }
 
 void TQxSkinRadioBox::Dispatch(TMessage& Message) {
+  if (detail::HandleToggleBoxMessage(*this, FChecked, Message)) return;
   switch (Message.Msg) {
-    case CM_DIALOGCHAR:
-      if (IsAccel(WORD(Message.WParam), Caption())) {
-        if (CanFocus()) SetFocus();
-        Message.Result = 1;
-        return;
-      }
-      break;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      TQxSkinCustomControl::Dispatch(Message);
-      Invalidate();
-      return;
-    case BM_SETCHECK:
-      Message.Result = FChecked ? 1 : 0;
-      Invalidate();
-      return;
     case CN_COMMAND:
       if (HIWORD(Message.WParam) == BN_CLICKED) SetChecked(true);
       else if (HIWORD(Message.WParam) == BN_DOUBLECLICKED) DblClick();

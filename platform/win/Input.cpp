@@ -339,14 +339,20 @@ void RouteKey(const TBackendEvent& e) {
   PostInput(Make(h, message, e.VirtualKey, lp, PointerState().Position()));
 }
 
-// Typed text: one WM_CHAR per printable character to the focus window.
+// Typed text: one WM_CHAR per printable character to the focus window; typed
+// with Alt (not Ctrl+Alt, which is AltGr on many keyboards) a WM_SYSCHAR with
+// the Alt context bit, as menus and accelerators expect.
 void RouteText(const TBackendEvent& e) {
   const auto& focus = FocusState();
   HWND h = focus.Focus() ? focus.Focus() : focus.Active();
   if (!Wnd(h)) return;
+  const auto& keys = KeyboardState();
+  const bool alt = keys.IsDown(VK_MENU) && !keys.IsDown(VK_CONTROL);
+  const UINT message = alt ? WM_SYSCHAR : WM_CHAR;
+  const LPARAM lp = alt ? LPARAM(1) | (LPARAM(1) << 29) : LPARAM(1);
   for (char16_t c : e.Text) {
     if (c < 0x20 || c == 0x7F) continue;
-    PostInput(Make(h, WM_CHAR, c, 1, PointerState().Position()));
+    PostInput(Make(h, message, c, lp, PointerState().Position()));
   }
 }
 

@@ -78,52 +78,49 @@ bool ReadWholeFile(const std::string& path, std::string& text, int& error) {
   return true;
 }
 
-// Writes text to path through a temporary file in the same folder: the file is
-// either the old one or the new one, never a mix, even after a crash. The name
-// of the temporary file carries our process id (see IsSettingsTempName), so
-// the next opener can tell a writer that died from one at work.
+// Writes text to path atomically. The name of the temporary file carries our
+// process id (see IsSettingsTempName), so the next opener can tell a writer
+// that died from one at work.
 void WriteAtomically(const std::string& path, const std::string& text) {
-  const std::string dir = Directory(path);
-  MakeDirectories(dir);
+  MakeDirectories(Directory(path));
+  if (const auto failure = detail::WriteFileAtomically(path, text, 0600))
+    throw ESettingsError(std::string("Cannot ") + failure.Step + " the settings file " + failure.File + ": " +
+                         ErrnoText(failure.Error));
+}
+
+}  // namespace
+
+detail::TAtomicWriteFailure detail::WriteFileAtomically(const std::string& path, std::string_view text,
+                                                        unsigned mode) {
   static std::atomic<unsigned> counter{0};
   const std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) throw ESettingsError("Cannot write the settings file " + temp + ": " + ErrnoText(errno));
-  auto fail = [&](const char* step) {
-    const int error = errno;
-    ::close(fd);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
+  if (fd < 0) return {"write", temp, errno};
+  auto fail = [&](const char* step, const std::string& file, int error, bool close) {
+    if (close) ::close(fd);
     ::unlink(temp.c_str());
-    throw ESettingsError(std::string("Cannot ") + step + " the settings file " + temp + ": " + ErrnoText(error));
+    return TAtomicWriteFailure{step, file, error};
   };
   size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      fail("write");
+      return fail("write", temp, errno, true);
     }
     done += size_t(n);
   }
-  if (::fsync(fd) != 0) fail("flush");
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    throw ESettingsError("Cannot close the settings file " + temp + ": " + ErrnoText(error));
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    throw ESettingsError("Cannot replace the settings file " + path + ": " + ErrnoText(error));
-  }
+  if (::fsync(fd) != 0) return fail("flush", temp, errno, true);
+  if (::close(fd) != 0) return fail("close", temp, errno, false);
+  if (::rename(temp.c_str(), path.c_str()) != 0) return fail("replace", path, errno, false);
   // Make the rename itself durable.
-  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dfd = ::open(Directory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
+  return {};
 }
-
-}  // namespace
 
 // A name beside path that does not exist yet: <path>.bad-YYYYMMDD-HHMMSS[-n].
 std::string detail::BadFileName(const std::string& path) {

@@ -81,6 +81,21 @@ bool IsSettingsTempName(std::string_view base, std::string_view name, long& pid)
 // <path>.bad-YYYYMMDD-HHMMSS[-n]. Shared by the stores that set files aside.
 std::string BadFileName(const std::string& path);
 
+// What an atomic write could not do: the step ("write", "flush", "close",
+// "replace"), the file it failed on and errno. Empty (false) on success.
+struct TAtomicWriteFailure {
+  const char* Step = nullptr;
+  std::string File;
+  int Error = 0;
+  explicit operator bool() const { return Step != nullptr; }
+};
+// Writes `text` to `path` through a temporary file in the same folder,
+// "<path>.tmp-<pid>-<n>" made with `mode`, flushed and renamed over `path`, the
+// folder flushed after: the file is either the old one or the new one, never a
+// mix, even after a crash. The folder must exist. Shared by the stores that
+// save whole files.
+TAtomicWriteFailure WriteFileAtomically(const std::string& path, std::string_view text, unsigned mode);
+
 }  // namespace detail
 
 class TSettingsStore {

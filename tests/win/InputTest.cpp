@@ -299,6 +299,14 @@ TEST_F(TInput, TypedTextAndInputMethodResults) {
   String chars;
   for (const auto& e : Entries(top, WM_CHAR)) chars += char16_t(e.WParam);
   EXPECT_EQ(chars, String(u"ab\r\x03中文"));
+  // Typed with Alt: WM_SYSCHAR with the Alt context bit, which accelerators and menus read.
+  Screen().KeyDown(VK_MENU);
+  Screen().Type(u"f");
+  Screen().KeyUp(VK_MENU);
+  const auto sys = Entries(top, WM_SYSCHAR);
+  ASSERT_EQ(sys.size(), 1u);
+  EXPECT_EQ(sys[0].WParam, WPARAM(u'f'));
+  EXPECT_EQ(sys[0].LParam & (LPARAM(1) << 29), LPARAM(1) << 29);
   EXPECT_EQ(MessageNames(Messages(top, {WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_ENDCOMPOSITION})),
             MessageNames({WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_ENDCOMPOSITION}));
 }

@@ -17,7 +17,7 @@
 
 #include "platform/win/backends/x11/X11Keys.h"
 #include "platform/win/backends/x11/X11Monitors.h"
-#include "win/X11Xvfb.h"
+#include "win/X11XvfbSuite.h"
 
 namespace qx {
 namespace {
@@ -37,20 +37,11 @@ TNativeWindowDesc Desc(uintptr_t id, TRect bounds, TNativeWindowKind kind = TNat
   return d;
 }
 
-class X11BackendTest : public ::testing::Test {
+class X11BackendTest : public test::TXvfbSuite {
  protected:
-  static void SetUpTestSuite() {
-    Server = new test::TXvfb();
-    if (!test::TXvfb::Program().empty()) Server->Start();
-  }
-  static void TearDownTestSuite() {
-    delete Server;
-    Server = nullptr;
-  }
-
   void SetUp() override {
-    if (test::TXvfb::Program().empty()) GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_TRUE(Server->Running()) << "Xvfb did not start";
+    test::TXvfbSuite::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     Backend = CreateX11BackendFor(Server->Name().c_str());
     ASSERT_TRUE(Backend);
     Backend->SetEventSink([this](const TBackendEvent& e) { Events.push_back(e); });
@@ -149,13 +140,10 @@ class X11BackendTest : public ::testing::Test {
     XSync(Peer, False);
   }
 
-  static test::TXvfb* Server;
   std::unique_ptr<TX11Backend> Backend;
   std::vector<TBackendEvent> Events;
   Display* Peer = nullptr;
 };
-
-test::TXvfb* X11BackendTest::Server = nullptr;
 
 TEST(X11BackendOpen, ReturnsNullWhenNoDisplayCanBeOpened) {
   EXPECT_EQ(CreateX11BackendFor(":4999"), nullptr);
@@ -609,6 +597,8 @@ TEST_F(X11BackendTest, KeysGiveVirtualKeysAndText) {
       {XK_a, 0, 'A', "a"},        {XK_a, ShiftMask, 'A', "A"},   {XK_a, ControlMask, 'A', nullptr},
       {XK_Return, 0, VK_RETURN, nullptr}, {XK_BackSpace, 0, VK_BACK, nullptr}, {XK_Left, 0, VK_LEFT, nullptr},
       {XK_F5, 0, VK_F5, nullptr}, {XK_space, 0, VK_SPACE, " "},
+      // An Alt chord's character goes on (the window system makes it WM_SYSCHAR); Ctrl+Alt types nothing.
+      {XK_f, Mod1Mask, 'F', "f"}, {XK_f, Mod1Mask | ControlMask, 'F', nullptr},
   };
   for (const TCase& c : cases) {
     Events.clear();

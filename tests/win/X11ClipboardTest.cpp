@@ -14,7 +14,7 @@
 
 #include <X11/Xatom.h>
 
-#include "win/X11Xvfb.h"
+#include "win/X11XvfbSuite.h"
 
 namespace qx {
 namespace {
@@ -111,30 +111,19 @@ class TRequestor {
   Atom FProperty = None;
 };
 
-class X11ClipboardTest : public ::testing::Test {
+class X11ClipboardTest : public test::TXvfbSuite {
  protected:
-  static void SetUpTestSuite() {
-    Server = new test::TXvfb();
-    if (!test::TXvfb::Program().empty()) Server->Start();
-  }
-  static void TearDownTestSuite() {
-    delete Server;
-    Server = nullptr;
-  }
   void SetUp() override {
-    if (test::TXvfb::Program().empty()) GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_TRUE(Server->Running()) << "Xvfb did not start";
+    test::TXvfbSuite::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     Backend = CreateX11BackendFor(Server->Name().c_str());
     ASSERT_TRUE(Backend);
     Backend->Clipboard().SetClock([this] { return Now; });
   }
 
-  static test::TXvfb* Server;
   std::unique_ptr<TX11Backend> Backend;
   int64_t Now = 1000;  // the clock of transfer deadlines, moved by the tests
 };
-
-test::TXvfb* X11ClipboardTest::Server = nullptr;
 
 TEST_F(X11ClipboardTest, LargeTextGoesInPiecesToSeveralRequestorsAtOnce) {
   const std::string text = BigText(1200 * 1024);

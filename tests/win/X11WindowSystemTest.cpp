@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "win/X11Xvfb.h"
+#include "win/X11XvfbSuite.h"
 
 namespace qx {
 namespace {
@@ -24,20 +24,11 @@ struct TSeen {
   WPARAM LastChar = 0;
 };
 
-class X11WindowSystemTest : public ::testing::Test {
+class X11WindowSystemTest : public test::TXvfbSuite {
  protected:
-  static void SetUpTestSuite() {
-    Server = new test::TXvfb();
-    if (!test::TXvfb::Program().empty()) Server->Start();
-  }
-  static void TearDownTestSuite() {
-    delete Server;
-    Server = nullptr;
-  }
-
   void SetUp() override {
-    if (test::TXvfb::Program().empty()) GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_TRUE(Server->Running());
+    test::TXvfbSuite::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     const char* display = std::getenv("DISPLAY");
     const char* backend = std::getenv("QX_BACKEND");
     FSavedDisplay = display ? display : "";
@@ -117,7 +108,6 @@ class X11WindowSystemTest : public ::testing::Test {
     return window;
   }
 
-  static test::TXvfb* Server;
   TX11Backend* X11 = nullptr;
   Display* Peer = nullptr;
   TSeen Seen;
@@ -126,8 +116,6 @@ class X11WindowSystemTest : public ::testing::Test {
   std::string FSavedDisplay;
   std::string FSavedBackend;
 };
-
-test::TXvfb* X11WindowSystemTest::Server = nullptr;
 
 TEST_F(X11WindowSystemTest, PaintedTopLevelIsOnTheServer) {
   HWND window = CreateShown();

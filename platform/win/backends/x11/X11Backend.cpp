@@ -699,8 +699,9 @@ bool TX11Backend::OnKeyPress(XKeyEvent& event) {
       Send(NewEvent(TBackendEvent::KeyDown, [&](TBackendEvent& e) { e.VirtualKey = vk; e.ScanCode = detail::ScanCodeFromKeyCode(event.keycode); e.Repeat = repeat; }),
            emitted);
     }
-    // Ctrl and Alt chords are commands, not typing.
-    if (event.state & (ControlMask | Mod1Mask)) return emitted;
+    // Ctrl chords are commands, not typing; an Alt chord's character goes on
+    // as text, which the window system turns into WM_SYSCHAR.
+    if (event.state & ControlMask) return emitted;
   }
   const String text = PrintableText(utf8);
   if (!text.empty()) {
