@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "BenchHeadless.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/StdReg.h"
 #include "platform/vcl/VirtualTrees.h"
 #include "platform/win/HeadlessDriver.h"
 
@@ -24,10 +24,7 @@ struct TBenchTree {
   TVirtualStringTree* Tree = nullptr;
 
   TBenchTree() {
-    Application->ResetState();
-    ResetWindowSystem();
-    Headless().SetScreen(1024, 768);
-    RegisterVisualClasses();
+    bench::FreshHeadlessSkin(1024, 768);
     Form = new TForm(Application);
     Form->SetBounds(0, 0, 440, 660);
     Tree = new TVirtualStringTree(Form);
