@@ -145,7 +145,7 @@ void TBaseVirtualTree::KeyDown(WORD& key, TShiftState shift) {
 TColumnIndex TBaseVirtualTree::DividerAt(int x) const {
   if (!FHeader->Options().Contains(hoColumnResize)) return NoColumn;
   TVirtualTreeColumns* cols = FHeader->Columns();
-  int right = FOffsetX;
+  int64_t right = FOffsetX;
   for (TColumnIndex c : cols->DisplayOrder(true)) {
     right += cols->Items(c)->Width();
     if (std::abs(x - right) <= kDividerGrip && cols->Items(c)->Options().Contains(coResizable)) return c;

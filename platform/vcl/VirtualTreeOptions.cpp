@@ -142,13 +142,14 @@ void TVirtualTreeColumn::SetText(const String& value) {
 
 void TVirtualTreeColumn::SetWidth(int value) {
   value = std::clamp(value, FMinWidth, std::max(FMinWidth, FMaxWidth));
+  value = std::min(value, kMaxControlCoord);
   if (value == FWidth) return;
   FWidth = value;
   Changed(true);
 }
 
 void TVirtualTreeColumn::SetMinWidth(int value) {
-  value = std::max(value, 0);
+  value = std::clamp(value, 0, kMaxControlCoord);
   if (value == FMinWidth) return;
   FMinWidth = value;
   if (FMaxWidth < value) FMaxWidth = value;
@@ -157,7 +158,7 @@ void TVirtualTreeColumn::SetMinWidth(int value) {
 }
 
 void TVirtualTreeColumn::SetMaxWidth(int value) {
-  value = std::max(value, FMinWidth);
+  value = std::clamp(value, FMinWidth, kMaxControlCoord);
   if (value == FMaxWidth) return;
   FMaxWidth = value;
   if (FWidth > value) FWidth = value;

@@ -41,10 +41,12 @@ TRect TBaseVirtualTree::ColumnRect(TColumnIndex column) const {
   TVirtualTreeColumns* cols = FHeader->Columns();
   if (column == NoColumn || cols->Count() == 0)
     return Rect(FOffsetX, rows.Top, FOffsetX + std::max(RangeX(), rows.Width()), rows.Bottom);
-  int x = FOffsetX;
+  // Sums in 64 bits, cut to the coordinate limit: many wide columns never wrap.
+  int64_t x = FOffsetX;
   for (TColumnIndex c : cols->DisplayOrder(true)) {
     const int w = cols->Items(c)->Width();
-    if (c == column) return Rect(x, rows.Top, x + w, rows.Bottom);
+    if (c == column)
+      return Rect(detail::ClampControlCoord(x), rows.Top, detail::ClampControlCoord(x + w), rows.Bottom);
     x += w;
   }
   return Rect(0, rows.Top, 0, rows.Bottom);
@@ -53,7 +55,7 @@ TRect TBaseVirtualTree::ColumnRect(TColumnIndex column) const {
 TColumnIndex TBaseVirtualTree::ColumnAt(int x) const {
   TVirtualTreeColumns* cols = FHeader->Columns();
   if (cols->Count() == 0) return NoColumn;
-  int left = FOffsetX;
+  int64_t left = FOffsetX;
   for (TColumnIndex c : cols->DisplayOrder(true)) {
     const int w = cols->Items(c)->Width();
     if (x >= left && x < left + w) return c;
@@ -370,12 +372,13 @@ void TBaseVirtualTree::PaintHeader(TCanvas* canvas) {
   const TRect client = ClientRect();
   HDC dc = canvas->Handle();
   TVirtualTreeColumns* cols = FHeader->Columns();
-  int x = FOffsetX;
+  int64_t x = FOffsetX;
   canvas->Font()->Assign(FHeader->Font());
   canvas->Brush()->SetStyle(bsClear);
   for (TColumnIndex c : cols->DisplayOrder(true)) {
     TVirtualTreeColumn* col = cols->Items(c);
-    const TRect r = Rect(x, client.Top, x + col->Width(), client.Top + h);
+    const TRect r = Rect(detail::ClampControlCoord(x), client.Top, detail::ClampControlCoord(x + col->Width()),
+                         client.Top + h);
     x += col->Width();
     if (r.Right <= client.Left || r.Left >= client.Right) continue;
     TRect inner = WidgetPainter().DrawPart(dc, TWidgetPart::HeaderSection, r, wstNormal);
@@ -387,7 +390,8 @@ void TBaseVirtualTree::PaintHeader(TCanvas* canvas) {
   }
   // The rest of the strip is an empty section.
   if (x < client.Right)
-    WidgetPainter().DrawPart(dc, TWidgetPart::HeaderSection, Rect(std::max(x, client.Left), client.Top, client.Right + 2, client.Top + h), wstNormal);
+    WidgetPainter().DrawPart(dc, TWidgetPart::HeaderSection,
+                             Rect(std::max(int(x), client.Left), client.Top, client.Right + 2, client.Top + h), wstNormal);
 }
 
 void TBaseVirtualTree::PaintTreeLines(TCanvas* canvas, TVirtualNode* node, const TRect& row, const TRect& cell) {

@@ -270,6 +270,8 @@ class TBaseVirtualTree : public TCustomControl {
   void ColorsChanged() { Invalidate(); }
   // The cell rectangle (client coordinates, full height of the rows area) of a column.
   TRect ColumnRect(TColumnIndex column) const;
+  // The column under client x (NoColumn outside the columns or without any).
+  TColumnIndex ColumnAt(int x) const;
 
   void Dispatch(TMessage& message) override;
   void Loaded() override;
@@ -325,7 +327,6 @@ class TBaseVirtualTree : public TCustomControl {
   // The x where the node's content starts in its main-column cell (client coordinates).
   int ContentLeft(TVirtualNode* node, const TRect& cell) const;
   bool ShowsCheckBox(TVirtualNode* node) const;
-  TColumnIndex ColumnAt(int x) const;
   bool Focusing() const;
 
   TColumnIndex FFocusedColumn = NoColumn;

@@ -103,6 +103,18 @@ TEST_F(TVirtualTreeTest, SettersRefuseNonsense) {
   EXPECT_EQ(Tree->Header()->Height(), 19);
   Tree->SetNodeDataSize(-1);
   EXPECT_EQ(Tree->NodeDataSize(), 0);
+  // Columns as wide as a hostile form file asks stay within the coordinate limit.
+  for (int i = 0; i < 10; ++i) {
+    TVirtualTreeColumn* c = Tree->Header()->Columns()->Add();
+    c->SetMaxWidth(INT_MAX);
+    c->SetWidth(INT_MAX);
+    EXPECT_EQ(c->Width(), kMaxControlCoord);
+  }
+  EXPECT_EQ(Tree->RangeX(), kMaxControlCoord);
+  EXPECT_EQ(Tree->ColumnRect(9).Left, kMaxControlCoord);
+  EXPECT_EQ(Tree->ColumnAt(INT_MAX), 7);  // the sums run in 64 bits
+  EXPECT_EQ(Tree->ColumnAt(-1), NoColumn);
+  Tree->Header()->Columns()->Clear();
   // The layout of node data cannot change under existing nodes.
   EXPECT_THROW(Tree->SetNodeDataSize(8), EInvalidOperation);
   // Queries on an empty tree find nothing.
