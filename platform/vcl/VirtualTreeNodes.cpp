@@ -304,6 +304,7 @@ void TBaseVirtualTree::ForgetNodeReferences(TVirtualNode* node) {
   if (inside(FFocusedNode)) ChangeFocus(nullptr, false);
   if (inside(FRangeAnchor)) FRangeAnchor = nullptr;
   if (inside(FClickNode)) FClickNode = nullptr;
+  if (inside(FLastSelected)) FLastSelected = nullptr;
 }
 
 void TBaseVirtualTree::StructureChanged() {
@@ -349,6 +350,7 @@ void TBaseVirtualTree::SetChildCount(TVirtualNode* node, uint32_t value) {
     node->Include(vsHasChildren);
     RefreshNode(node);
   } else {
+    TUpdateScope update(*this);
     while (node->ChildCount > value) DeleteNode(node->Children->Nodes.back());
   }
   StructureChanged();
@@ -438,6 +440,7 @@ void TBaseVirtualTree::Clear() {
   ChangeFocus(nullptr, false);
   FRangeAnchor = nullptr;
   FClickNode = nullptr;
+  FLastSelected = nullptr;
   if (FRoot->Children) {
     if (OnFreeNode || FDestroyData) {
       for (TVirtualNode* c : FRoot->Children->Nodes) FreeSubtree(c);
@@ -597,6 +600,11 @@ void TBaseVirtualTree::SetSelected(TVirtualNode* node, bool value) {
   if (!IsValidNode(node) || node->Has(vsSelected) == value) return;
   if (value && node->Has(vsDisabled)) return;
   if (value && !FOptions->SelectionOptions().Contains(toMultiSelect) && FSelectedCount > 0) {
+    // One selected node: the one selected last, found without a walk.
+    if (FSelectedCount == 1 && FLastSelected && FLastSelected->Has(vsSelected)) {
+      FLastSelected->Exclude(vsSelected);
+      FSelectedCount = 0;
+    }
     for (TVirtualNode* n = GetFirstSelected(); n; n = GetFirstSelected()) {
       n->Exclude(vsSelected);
       --FSelectedCount;
@@ -605,6 +613,7 @@ void TBaseVirtualTree::SetSelected(TVirtualNode* node, bool value) {
   if (value) {
     node->Include(vsSelected);
     ++FSelectedCount;
+    FLastSelected = node;
   } else {
     node->Exclude(vsSelected);
     --FSelectedCount;

@@ -372,6 +372,7 @@ class TBaseVirtualTree : public TCustomControl {
   TVirtualNode* FFocusedNode = nullptr;
   TVirtualNode* FRangeAnchor = nullptr;
   TVirtualNode* FClickNode = nullptr;
+  TVirtualNode* FLastSelected = nullptr;
   THitInfo FClickInfo;
   int FDefaultNodeHeight = 18;
   TCheckType FDefaultCheckType = ctNone;
