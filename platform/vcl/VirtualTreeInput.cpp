@@ -37,7 +37,7 @@ void TBaseVirtualTree::SelectRange(TVirtualNode* from, TVirtualNode* to, bool cl
   if (NodeTop(from) > NodeTop(to)) std::swap(from, to);
   bool changed = false;
   if (clearOthers && FSelectedCount > 0) {
-    for (TVirtualNode* n = GetFirst(); n && FSelectedCount > 0; n = GetNext(n))
+    for (TVirtualNode* n = NextMade(nullptr); n && FSelectedCount > 0; n = NextMade(n))
       if (n->Has(vsSelected)) {
         n->Exclude(vsSelected);
         --FSelectedCount;

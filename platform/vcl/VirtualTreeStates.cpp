@@ -89,7 +89,7 @@ void TBaseVirtualTree::FullCollapse(TVirtualNode* node) {
     }
     return;
   }
-  for (TVirtualNode* n = GetFirst(); n; n = GetNext(n)) SetExpanded(n, false);
+  for (TVirtualNode* n = NextMade(nullptr); n; n = NextMade(n)) SetExpanded(n, false);
 }
 
 void TBaseVirtualTree::DoChange(TVirtualNode* node) {
@@ -124,7 +124,7 @@ void TBaseVirtualTree::SetSelected(TVirtualNode* node, bool value) {
 
 void TBaseVirtualTree::ClearSelection() {
   if (FSelectedCount == 0) return;
-  for (TVirtualNode* n = GetFirst(); n && FSelectedCount > 0; n = GetNext(n)) {
+  for (TVirtualNode* n = NextMade(nullptr); n && FSelectedCount > 0; n = NextMade(n)) {
     if (n->Has(vsSelected)) {
       n->Exclude(vsSelected);
       --FSelectedCount;
@@ -153,13 +153,14 @@ void TBaseVirtualTree::SelectAll(bool visibleOnly) {
 
 TVirtualNode* TBaseVirtualTree::GetFirstSelected() const {
   if (FSelectedCount == 0) return nullptr;
-  for (TVirtualNode* n = GetFirst(); n; n = GetNext(n))
+  for (TVirtualNode* n = NextMade(nullptr); n; n = NextMade(n))
     if (n->Has(vsSelected)) return n;
   return nullptr;
 }
 
 TVirtualNode* TBaseVirtualTree::GetNextSelected(TVirtualNode* node) const {
-  for (TVirtualNode* n = GetNext(node); n; n = GetNext(n))
+  if (!IsValidNode(node)) return nullptr;
+  for (TVirtualNode* n = NextMade(node); n; n = NextMade(n))
     if (n->Has(vsSelected)) return n;
   return nullptr;
 }
@@ -216,7 +217,7 @@ void TBaseVirtualTree::SetDefaultCheckType(TCheckType value) {
   if (value > ctButton || value == FDefaultCheckType) return;
   // Nodes not yet initialised take it too.
   FDefaultCheckType = value;
-  for (TVirtualNode* n = GetFirst(); n; n = GetNext(n))
+  for (TVirtualNode* n = NextMade(nullptr); n; n = NextMade(n))
     if (!n->Has(vsInitialized)) n->CheckType = value;
   Invalidate();
 }

@@ -77,11 +77,13 @@ TVirtualNode* TBaseVirtualTree::GetNodeAt(int x, int y) const {
 }
 
 TVirtualNode* TBaseVirtualTree::GetNodeAt(int, int y, bool relative, int& nodeTop) const {
+  // Relative: y and the answer in client coordinates; else both in content coordinates.
   const TRect rows = RowsRect();
-  if (y < rows.Top || y >= rows.Bottom) return nullptr;
+  if (relative && (y < rows.Top || y >= rows.Bottom)) return nullptr;
+  const int64_t shift = relative ? int64_t(rows.Top) + FOffsetY : 0;
   int64_t top = 0;
-  TVirtualNode* n = GetNodeAtContentY(int64_t(y) - rows.Top - FOffsetY, &top);
-  if (n) nodeTop = relative ? ClampToInt(top + rows.Top + FOffsetY) : ClampToInt(top);
+  TVirtualNode* n = GetNodeAtContentY(int64_t(y) - shift, &top);
+  if (n) nodeTop = ClampToInt(top + shift);
   return n;
 }
 

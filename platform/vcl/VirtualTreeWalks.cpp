@@ -45,6 +45,16 @@ TVirtualNode* TBaseVirtualTree::GetNext(TVirtualNode* node) const {
   return nullptr;
 }
 
+TVirtualNode* TBaseVirtualTree::NextMade(TVirtualNode* node) const {
+  if (!node) return FRoot->Children ? FRoot->Children->Nodes.front() : nullptr;
+  if (node->Children) return node->Children->Nodes.front();
+  for (TVirtualNode* n = node; n && n != FRoot; n = n->Parent) {
+    const auto& siblings = n->Parent->Children->Nodes;
+    if (n->Index + 1 < siblings.size()) return siblings[n->Index + 1];
+  }
+  return nullptr;
+}
+
 TVirtualNode* TBaseVirtualTree::GetLast(TVirtualNode* node) const {
   TVirtualNode* n = GetLastChild(node ? node : FRoot);
   while (n) {

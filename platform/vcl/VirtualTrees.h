@@ -222,6 +222,7 @@ class TBaseVirtualTree : public TCustomControl {
   int64_t NodeTop(TVirtualNode* node) const;
   // The node at a client point (nullptr over the header or below the rows).
   TVirtualNode* GetNodeAt(int x, int y) const;
+  // Relative: y and nodeTop in client coordinates; else in content coordinates.
   TVirtualNode* GetNodeAt(int x, int y, bool relative, int& nodeTop) const;
   void GetHitTestInfoAt(int x, int y, THitInfo& info);
   // The node's cell in client coordinates (the whole row for NoColumn); with
@@ -333,6 +334,8 @@ class TBaseVirtualTree : public TCustomControl {
 
  private:
   friend class TVTHeader;
+  // The next node in tree order among the nodes made so far (asks for no children).
+  TVirtualNode* NextMade(TVirtualNode* node) const;
   void SetDataLayout(int size, std::type_index type, void (*construct)(void*), void (*destroy)(void*));
   TVirtualNode* MakeNode(TVirtualNode* parent);
   void FreeSubtree(TVirtualNode* node);

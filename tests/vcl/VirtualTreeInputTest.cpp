@@ -137,6 +137,11 @@ TEST_F(TTreeInputTest, WheelScrollsThreeRowsANotchWithinTheContent) {
   Pump();
   EXPECT_EQ(Tree->OffsetY(), -3 * kRow);
   EXPECT_EQ(Path(Tree->GetNodeAt(10, 0)), u"3");
+  int nodeTop = -1;
+  EXPECT_EQ(Path(Tree->GetNodeAt(10, 5, false, nodeTop)), u"0");  // content coordinates
+  EXPECT_EQ(nodeTop, 0);
+  EXPECT_EQ(Path(Tree->GetNodeAt(10, 5, true, nodeTop)), u"3");  // client coordinates
+  EXPECT_EQ(nodeTop, 0);
   SCROLLINFO info{};
   info.fMask = SIF_ALL;
   ASSERT_TRUE(GetScrollInfo(Tree->Handle(), SB_VERT, &info));

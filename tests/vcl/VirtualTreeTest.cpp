@@ -149,6 +149,11 @@ TEST_F(TVirtualTreeTest, NodesAreInitialisedWhenTheyFirstShow) {
   EXPECT_GE(inits, 10);
   EXPECT_LE(inits, 12);
   EXPECT_EQ(asked, 0u);
+  // Looking for selected nodes asks for no children either.
+  Tree->SetSelected(Tree->GetLastChild(nullptr), true);
+  EXPECT_EQ(Tree->GetFirstSelected(), Tree->GetLastChild(nullptr));
+  Tree->ClearSelection();
+  EXPECT_EQ(asked, 0u);
   TVirtualNode* second = Tree->GetNextSibling(Tree->GetFirst());
   EXPECT_TRUE(Tree->HasChildren(second));
   EXPECT_EQ(Tree->ChildCount(second), 0u);
