@@ -205,10 +205,22 @@ void TBaseVirtualTree::MouseDown(TMouseButton button, TShiftState shift, int x, 
   TCustomControl::MouseDown(button, shift, x, y);
 }
 
+void TBaseVirtualTree::SetHotNode(TVirtualNode* node) {
+  if (node == FHotNode) return;
+  FHotNode = node;
+  if (FOptions->PaintOptions().Contains(toHotTrack)) Invalidate();
+}
+
+void TBaseVirtualTree::MouseLeave() {
+  SetHotNode(nullptr);
+  TCustomControl::MouseLeave();
+}
+
 void TBaseVirtualTree::MouseMove(TShiftState shift, int x, int y) {
   if (FResizingColumn != NoColumn && FResizingColumn < FHeader->Columns()->Count()) {
     FHeader->Columns()->Items(FResizingColumn)->SetWidth(FResizeStartWidth + x - FResizeStartX);
   }
+  SetHotNode(GetNodeAt(x, y));
   TCustomControl::MouseMove(shift, x, y);
 }
 

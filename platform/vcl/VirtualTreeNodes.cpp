@@ -240,6 +240,7 @@ void TBaseVirtualTree::ForgetNodeReferences(TVirtualNode* node) {
   if (inside(FRangeAnchor)) FRangeAnchor = nullptr;
   if (inside(FClickNode)) FClickNode = nullptr;
   if (inside(FLastSelected)) FLastSelected = nullptr;
+  if (inside(FHotNode)) FHotNode = nullptr;
 }
 
 void TBaseVirtualTree::StructureChanged() {
@@ -376,6 +377,7 @@ void TBaseVirtualTree::Clear() {
   FRangeAnchor = nullptr;
   FClickNode = nullptr;
   FLastSelected = nullptr;
+  FHotNode = nullptr;
   if (FRoot->Children) {
     if (OnFreeNode || FDestroyData) {
       for (TVirtualNode* c : FRoot->Children->Nodes) FreeSubtree(c);

@@ -61,6 +61,10 @@ void TCustomVirtualStringTree::DoPaintNode(const TVTPaintInfo& info) {
   // unfocused selection keeps the normal text on its lighter colour.
   else if (info.Selected && Focusing())
     canvas->Font()->SetColor(Colors()->SelectionTextColor());
+  else if (info.Node == HotNode() && TreeOptions()->PaintOptions().Contains(toHotTrack)) {
+    canvas->Font()->SetColor(Colors()->HotColor());
+    canvas->Font()->SetStyle(canvas->Font()->Style() + fsUnderline);
+  }
   if (OnPaintText) OnPaintText(this, canvas, info.Node, info.Column, ttNormal);
   TRect r = info.ContentRect;
   r.Left += TextMargin();

@@ -175,6 +175,8 @@ class TBaseVirtualTree : public TCustomControl {
   TVirtualNode* FocusedNode() const { return FFocusedNode; }
   void SetFocusedNode(TVirtualNode* node);
   TColumnIndex FocusedColumn() const { return FFocusedColumn; }
+  // The node under the pointer (with toHotTrack its text shows in Colors.HotColor, underlined).
+  TVirtualNode* HotNode() const { return FHotNode; }
   void SetFocusedColumn(TColumnIndex value);
   // Row height of the node (1..65535; other values are refused).
   int NodeHeight(TVirtualNode* node) const { return node && node != FRoot ? node->NodeHeight : 0; }
@@ -318,6 +320,7 @@ class TBaseVirtualTree : public TCustomControl {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseLeave() override;
   void DblClick() override;
   bool DoMouseWheel(TShiftState shift, int delta, TPoint pos) override;
   bool WantsKey(WORD key) const override;
@@ -360,6 +363,7 @@ class TBaseVirtualTree : public TCustomControl {
   TColumnIndex DividerAt(int x) const;
   void CMHintShow(TMessage& m);
   void WMScroll(TMessage& m, bool vertical);
+  void SetHotNode(TVirtualNode* node);
   void ApplyAutoSizeColumn();
 
   TVirtualNode* FRoot = nullptr;
@@ -376,6 +380,7 @@ class TBaseVirtualTree : public TCustomControl {
   TVirtualNode* FRangeAnchor = nullptr;
   TVirtualNode* FClickNode = nullptr;
   TVirtualNode* FLastSelected = nullptr;
+  TVirtualNode* FHotNode = nullptr;
   THitInfo FClickInfo;
   int FDefaultNodeHeight = 18;
   TCheckType FDefaultCheckType = ctNone;

@@ -97,6 +97,19 @@ TEST_F(TTreeInputTest, KeysMoveTheFocusAndFold) {
   }
 }
 
+TEST_F(TTreeInputTest, TheNodeUnderThePointerIsHot) {
+  MoveTo(Tree, 60, 4 * kRow + 3);
+  Pump();
+  EXPECT_EQ(Path(Tree->HotNode()), u"4");
+  MoveTo(Tree, 300, 300);  // off the tree
+  Pump();
+  EXPECT_EQ(Tree->HotNode(), nullptr);
+  MoveTo(Tree, 60, 2 * kRow + 3);
+  Pump();
+  Tree->DeleteNode(Root(2));
+  EXPECT_EQ(Tree->HotNode(), nullptr);
+}
+
 TEST_F(TTreeInputTest, CtrlAndShiftClicksSelectSeveral) {
   Tree->TreeOptions()->SetSelectionOptions({toMultiSelect});
   ClickRow(1);
