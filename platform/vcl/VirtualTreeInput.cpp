@@ -308,6 +308,10 @@ void TBaseVirtualTree::Dispatch(TMessage& m) {
       m.Result = 0;
       return;
     }
+    case WM_SIZE:
+      TCustomControl::Dispatch(m);
+      if (m.WParam != SIZE_MINIMIZED) ClientResized();
+      return;
     case detail::kVtRangeChanged:
       ClampOffsets();
       UpdateScrollBars(true);

@@ -295,8 +295,7 @@ void TBaseVirtualTree::HeaderChanged() {
   StructureChanged();
 }
 
-void TBaseVirtualTree::Resize() {
-  TCustomControl::Resize();
+void TBaseVirtualTree::ClientResized() {
   if (FInScrollUpdate) return;
   ApplyAutoSizeColumn();
   ClampOffsets();

@@ -315,7 +315,6 @@ class TBaseVirtualTree : public TCustomControl {
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
   void Paint() override;
-  void Resize() override;
   void KeyDown(WORD& key, TShiftState shift) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
@@ -364,6 +363,8 @@ class TBaseVirtualTree : public TCustomControl {
   void CMHintShow(TMessage& m);
   void WMScroll(TMessage& m, bool vertical);
   void SetHotNode(TVirtualNode* node);
+  // After WM_SIZE: the auto-size column, the offsets and the scroll information follow the client.
+  void ClientResized();
   void ApplyAutoSizeColumn();
 
   TVirtualNode* FRoot = nullptr;

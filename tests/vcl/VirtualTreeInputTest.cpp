@@ -328,6 +328,24 @@ TEST_F(TTreeInputTest, ADrawTreeLeavesTheContentToOnDrawNode) {
   EXPECT_EQ(text.Width(), 30 + 2 * 4);
 }
 
+TEST_F(TTreeInputTest, TheAutoSizeColumnTakesTheRestOfTheWidth) {
+  Tree->Header()->SetOptions(Tree->Header()->Options() + hoVisible + hoAutoResize);
+  Tree->Header()->Columns()->Add()->SetWidth(80);
+  Tree->Header()->Columns()->Add();
+  Tree->Header()->SetAutoSizeIndex(1);
+  Tree->SetRootNodeCount(3);  // no vertical bar
+  Pump();
+  EXPECT_EQ(Tree->Header()->Columns()->Items(1)->Width(), 120);
+  Tree->SetWidth(300);
+  Pump();
+  EXPECT_EQ(Tree->Header()->Columns()->Items(1)->Width(), 220);
+  // The main column carries the indentation and the button.
+  Tree->Header()->SetMainColumn(1);
+  const TRect text = Tree->GetDisplayRect(Tree->GetFirst(), 1, true);
+  EXPECT_EQ(text.Left, 80 + 4 + kRow);
+  EXPECT_EQ(Tree->GetDisplayRect(Tree->GetFirst(), 0, true).Left, 4);
+}
+
 TEST_F(TTreeInputTest, DraggingAHeaderDividerResizesTheColumn) {
   Tree->Header()->SetOptions(Tree->Header()->Options() + hoVisible);
   Tree->Header()->Columns()->Add()->SetWidth(80);

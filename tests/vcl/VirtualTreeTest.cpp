@@ -196,6 +196,13 @@ TEST_F(TVirtualTreeTest, Walks) {
   EXPECT_FALSE(Tree->FullyVisible(c1));
   EXPECT_EQ(Tree->VisibleCount(), 5u);
   EXPECT_EQ(Tree->TotalCount(), 7u);
+  Tree->DeleteChildren(a2, true);
+  EXPECT_FALSE(Tree->HasChildren(a2));
+  Tree->DeleteChildren(a);
+  EXPECT_EQ(Tree->GetFirstChild(a), nullptr);
+  EXPECT_EQ(Tree->TotalCount(), 4u);
+  EXPECT_EQ(Tree->VisibleCount(), 2u);
+  ExpectIndexMatchesWalk();
 }
 
 TEST_F(TVirtualTreeTest, TypedNodeDataIsMadeAndDestroyedWithTheNode) {
