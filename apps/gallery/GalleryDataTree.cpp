@@ -13,11 +13,10 @@ struct TEntry {
   const char16_t* Name;
   const char16_t* Size;
 };
-constexpr std::array<TEntry, 4> kFolders = {{{u"Documents", u"12 files"},
-                                             {u"Pictures", u"48 files"},
-                                             {u"Music", u"7 files"},
-                                             {u"Projects", u"3 files"}}};
-constexpr std::array<TEntry, 3> kFiles = {{{u"report.txt", u"4 KB"}, {u"budget.csv", u"18 KB"}, {u"notes.md", u"1 KB"}}};
+constexpr std::array<TEntry, 4> kFolders = {
+    {{u"Documents", u"12 files"}, {u"Pictures", u"48 files"}, {u"Music", u"7 files"}, {u"Projects", u"3 files"}}};
+constexpr std::array<TEntry, 3> kFiles = {
+    {{u"report.txt", u"4 KB"}, {u"budget.csv", u"18 KB"}, {u"notes.md", u"1 KB"}}};
 
 }  // namespace
 

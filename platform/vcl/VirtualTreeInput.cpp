@@ -86,10 +86,18 @@ void TBaseVirtualTree::KeyDown(WORD& key, TShiftState shift) {
   TVirtualNode* target = nullptr;
   const TRect rows = RowsRect();
   switch (key) {
-    case VK_UP: target = focused ? GetPreviousVisible(focused) : GetFirstVisible(); break;
-    case VK_DOWN: target = focused ? GetNextVisible(focused) : GetFirstVisible(); break;
-    case VK_HOME: target = GetFirstVisible(); break;
-    case VK_END: target = GetLastVisible(); break;
+    case VK_UP:
+      target = focused ? GetPreviousVisible(focused) : GetFirstVisible();
+      break;
+    case VK_DOWN:
+      target = focused ? GetNextVisible(focused) : GetFirstVisible();
+      break;
+    case VK_HOME:
+      target = GetFirstVisible();
+      break;
+    case VK_END:
+      target = GetLastVisible();
+      break;
     case VK_PRIOR:
     case VK_NEXT: {
       if (!focused) {
@@ -130,14 +138,16 @@ void TBaseVirtualTree::KeyDown(WORD& key, TShiftState shift) {
       return;
     case VK_SPACE:
       if (!focused) return;
-      if (ShowsCheckBox(focused)) ToggleCheck(focused);
+      if (ShowsCheckBox(focused))
+        ToggleCheck(focused);
       else if (shift.Contains(ssCtrl) && FOptions->SelectionOptions().Contains(toMultiSelect))
         SetSelected(focused, !focused->Has(vsSelected));
       return;
     case 'A':
       if (shift.Contains(ssCtrl)) SelectAll(true);
       return;
-    default: return;
+    default:
+      return;
   }
   if (target) MoveFocusTo(target, shift);
 }
@@ -174,7 +184,8 @@ void TBaseVirtualTree::MouseDown(TMouseButton button, TShiftState shift, int x, 
   THitInfo info;
   GetHitTestInfoAt(x, y, info);
   TVirtualNode* node = info.HitNode;
-  const bool selects = button == mbLeft || (button == mbRight && FOptions->SelectionOptions().Contains(toRightClickSelect));
+  const bool selects =
+      button == mbLeft || (button == mbRight && FOptions->SelectionOptions().Contains(toRightClickSelect));
   if (button == mbLeft && info.HitPositions.Contains(hiOnItemButton)) {
     ToggleNode(node);
   } else if (button == mbLeft && info.HitPositions.Contains(hiOnItemCheckbox)) {
@@ -247,8 +258,10 @@ bool TBaseVirtualTree::DoMouseWheel(TShiftState shift, int delta, TPoint pos) {
   SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
   const TRect rows = RowsRect();
   int64_t step;
-  if (lines == UINT(-1)) step = int64_t(delta) * (shift.Contains(ssShift) ? rows.Width() : rows.Height()) / WHEEL_DELTA;
-  else step = int64_t(delta) * int64_t(std::min(lines, 1000u)) * FDefaultNodeHeight / WHEEL_DELTA;
+  if (lines == UINT(-1))
+    step = int64_t(delta) * (shift.Contains(ssShift) ? rows.Width() : rows.Height()) / WHEEL_DELTA;
+  else
+    step = int64_t(delta) * int64_t(std::min(lines, 1000u)) * FDefaultNodeHeight / WHEEL_DELTA;
   if (step == 0) step = delta > 0 ? 1 : -1;
   const int beforeX = FOffsetX, beforeY = FOffsetY;
   if (shift.Contains(ssShift))
@@ -320,7 +333,8 @@ void TBaseVirtualTree::Dispatch(TMessage& m) {
       CMHintShow(m);
       if (m.Result != 0 || FHintMode == hmTooltip) return;
       break;
-    default: break;
+    default:
+      break;
   }
   TCustomControl::Dispatch(m);
 }

@@ -81,8 +81,7 @@ void* TBaseVirtualTree::NodeDataPtr(TVirtualNode* node) const {
   return reinterpret_cast<std::byte*>(node) + kVirtualNodeRecordSize;
 }
 
-void TBaseVirtualTree::SetDataLayout(int size, std::type_index type, void (*construct)(void*),
-                                     void (*destroy)(void*)) {
+void TBaseVirtualTree::SetDataLayout(int size, std::type_index type, void (*construct)(void*), void (*destroy)(void*)) {
   if (size < 0) return;
   if (size == FNodeDataSize && type == FDataType) return;
   if (FTotalCount > 0) throw EInvalidOperation(u"Cannot change the node data layout of a tree that has nodes");
@@ -299,8 +298,10 @@ bool TBaseVirtualTree::HasChildren(TVirtualNode* node) const {
 
 void TBaseVirtualTree::SetHasChildren(TVirtualNode* node, bool value) {
   if (!node || node == FRoot) return;
-  if (value) node->Include(vsHasChildren);
-  else if (node->ChildCount == 0) node->Exclude(vsHasChildren);
+  if (value)
+    node->Include(vsHasChildren);
+  else if (node->ChildCount == 0)
+    node->Exclude(vsHasChildren);
   Invalidate();
 }
 
@@ -334,7 +335,8 @@ TVirtualNode* TBaseVirtualTree::InsertNode(TVirtualNode* node, TVTNodeAttachMode
       StructureChanged();
       return n;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -410,8 +412,10 @@ void TBaseVirtualTree::BeginUpdate() { ++FUpdateCount; }
 
 void TBaseVirtualTree::EndUpdate() {
   if (FUpdateCount == 0) return;
-  if (--FUpdateCount == 0 && FStructureDirty) StructureChanged();
-  else if (FUpdateCount == 0) Invalidate();
+  if (--FUpdateCount == 0 && FStructureDirty)
+    StructureChanged();
+  else if (FUpdateCount == 0)
+    Invalidate();
 }
 
 // ---------------------------------------------------------------------------
@@ -429,8 +433,10 @@ void TBaseVirtualTree::InitNode(TVirtualNode* node) {
   DoInitNode(node->Parent == FRoot ? nullptr : node->Parent, node, states);
   if (states.Contains(ivsDisabled)) node->Include(vsDisabled);
   if (states.Contains(ivsMultiline)) node->Include(vsMultiline);
-  if (states.Contains(ivsHasChildren)) node->Include(vsHasChildren);
-  else if (node->ChildCount == 0) node->Exclude(vsHasChildren);
+  if (states.Contains(ivsHasChildren))
+    node->Include(vsHasChildren);
+  else if (node->ChildCount == 0)
+    node->Exclude(vsHasChildren);
   if (states.Contains(ivsSelected)) SetSelected(node, true);
   if (states.Contains(ivsExpanded)) SetExpanded(node, true);
 }

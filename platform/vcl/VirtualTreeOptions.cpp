@@ -65,23 +65,23 @@ void TStringTreeOptions::SetStringOptions(TVTStringOptions value) {
 // --- colours
 
 const TColor TVTColors::kDefaults[TVTColors::ciCount] = {
-    clBtnFace,      // BorderColor
-    clBtnShadow,    // DisabledColor
+    clBtnFace,         // BorderColor
+    clBtnShadow,       // DisabledColor
     TColor(0xE0A070),  // DropMarkColor
     TColor(0xF0B080),  // DropTargetColor
     TColor(0xF0B080),  // DropTargetBorderColor
-    clHighlight,    // FocusedSelectionColor
-    clHighlight,    // FocusedSelectionBorderColor
-    clBtnFace,      // GridLineColor
-    clBtnShadow,    // HeaderHotColor
-    clWindowText,   // HotColor
-    clHighlight,    // SelectionRectangleBlendColor
-    clHighlight,    // SelectionRectangleBorderColor
-    clHighlightText,  // SelectionTextColor
-    clBtnShadow,    // TreeLineColor
-    clBtnFace,      // UnfocusedColor
-    clBtnFace,      // UnfocusedSelectionColor
-    clBtnFace,      // UnfocusedSelectionBorderColor
+    clHighlight,       // FocusedSelectionColor
+    clHighlight,       // FocusedSelectionBorderColor
+    clBtnFace,         // GridLineColor
+    clBtnShadow,       // HeaderHotColor
+    clWindowText,      // HotColor
+    clHighlight,       // SelectionRectangleBlendColor
+    clHighlight,       // SelectionRectangleBorderColor
+    clHighlightText,   // SelectionTextColor
+    clBtnShadow,       // TreeLineColor
+    clBtnFace,         // UnfocusedColor
+    clBtnFace,         // UnfocusedSelectionColor
+    clBtnFace,         // UnfocusedSelectionBorderColor
 };
 
 TVTColors::TVTColors(TBaseVirtualTree* owner) : FOwner(owner) {

@@ -14,8 +14,10 @@ using namespace detail;
 
 void TBaseVirtualTree::SetIsVisible(TVirtualNode* node, bool value) {
   if (!IsValidNode(node) || node->Has(vsVisible) == value) return;
-  if (value) node->Include(vsVisible);
-  else node->Exclude(vsVisible);
+  if (value)
+    node->Include(vsVisible);
+  else
+    node->Exclude(vsVisible);
   RefreshNode(node);
   StructureChanged();
 }
@@ -167,8 +169,10 @@ TVirtualNode* TBaseVirtualTree::GetNextSelected(TVirtualNode* node) const {
 
 void TBaseVirtualTree::SetDisabled(TVirtualNode* node, bool value) {
   if (!IsValidNode(node) || node->Has(vsDisabled) == value) return;
-  if (value) node->Include(vsDisabled);
-  else node->Exclude(vsDisabled);
+  if (value)
+    node->Include(vsDisabled);
+  else
+    node->Exclude(vsDisabled);
   Invalidate();
 }
 

@@ -73,8 +73,10 @@ void TCustomVirtualStringTree::DoPaintNode(const TVTPaintInfo& info) {
   unsigned flags = kCellTextFlags;
   if (info.Column != NoColumn && info.Column < Header()->Columns()->Count()) {
     const TAlignment a = Header()->Columns()->Items(info.Column)->Alignment();
-    if (a == taRightJustify) flags |= DT_RIGHT;
-    else if (a == taCenter) flags |= DT_CENTER;
+    if (a == taRightJustify)
+      flags |= DT_RIGHT;
+    else if (a == taCenter)
+      flags |= DT_CENTER;
   }
   HDC dc = canvas->Handle();
   const int saved = SaveDC(dc);

@@ -45,8 +45,7 @@ TRect TBaseVirtualTree::ColumnRect(TColumnIndex column) const {
   int64_t x = FOffsetX;
   for (TColumnIndex c : cols->DisplayOrder(true)) {
     const int w = cols->Items(c)->Width();
-    if (c == column)
-      return Rect(detail::ClampControlCoord(x), rows.Top, detail::ClampControlCoord(x + w), rows.Bottom);
+    if (c == column) return Rect(detail::ClampControlCoord(x), rows.Top, detail::ClampControlCoord(x + w), rows.Bottom);
     x += w;
   }
   return Rect(0, rows.Top, 0, rows.Bottom);
@@ -132,9 +131,12 @@ void TBaseVirtualTree::GetHitTestInfoAt(int x, int y, THitInfo& info) {
     }
   }
   const int width = DoGetNodeWidth(node, info.HitColumn == NoColumn ? main : info.HitColumn, Canvas());
-  if (x < contentLeft) info.HitPositions += hiOnItemLeft;
-  else if (x < contentLeft + width + 2 * FTextMargin) info.HitPositions += hiOnItemLabel;
-  else info.HitPositions += hiOnItemRight;
+  if (x < contentLeft)
+    info.HitPositions += hiOnItemLeft;
+  else if (x < contentLeft + width + 2 * FTextMargin)
+    info.HitPositions += hiOnItemLabel;
+  else
+    info.HitPositions += hiOnItemRight;
 }
 
 TRect TBaseVirtualTree::GetDisplayRect(TVirtualNode* node, TColumnIndex column, bool textOnly) {
@@ -238,12 +240,24 @@ void TBaseVirtualTree::WMScroll(TMessage& m, bool vertical) {
   const int page = vertical ? rows.Height() : rows.Width();
   int pos = vertical ? -FOffsetY : -FOffsetX;
   switch (code) {
-    case SB_LINEUP: pos -= line; break;
-    case SB_LINEDOWN: pos += line; break;
-    case SB_PAGEUP: pos -= page; break;
-    case SB_PAGEDOWN: pos += page; break;
-    case SB_TOP: pos = 0; break;
-    case SB_BOTTOM: pos = INT_MAX; break;
+    case SB_LINEUP:
+      pos -= line;
+      break;
+    case SB_LINEDOWN:
+      pos += line;
+      break;
+    case SB_PAGEUP:
+      pos -= page;
+      break;
+    case SB_PAGEDOWN:
+      pos += page;
+      break;
+    case SB_TOP:
+      pos = 0;
+      break;
+    case SB_BOTTOM:
+      pos = INT_MAX;
+      break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
       SCROLLINFO info{};
@@ -251,11 +265,14 @@ void TBaseVirtualTree::WMScroll(TMessage& m, bool vertical) {
       if (GetScrollInfo(FHandle, vertical ? SB_VERT : SB_HORZ, &info)) pos = info.nTrackPos;
       break;
     }
-    default: return;
+    default:
+      return;
   }
   pos = std::max(pos, 0);
-  if (vertical) SetOffsetY(-pos);
-  else SetOffsetX(-pos);
+  if (vertical)
+    SetOffsetY(-pos);
+  else
+    SetOffsetX(-pos);
 }
 
 bool TBaseVirtualTree::ScrollIntoView(TVirtualNode* node, bool center) {
@@ -268,9 +285,12 @@ bool TBaseVirtualTree::ScrollIntoView(TVirtualNode* node, bool center) {
   const int64_t top = NodeTop(node), bottom = top + node->NodeHeight;
   const int64_t viewTop = -int64_t(FOffsetY), viewBottom = viewTop + rows.Height();
   int64_t target = viewTop;
-  if (center) target = top - (rows.Height() - node->NodeHeight) / 2;
-  else if (top < viewTop) target = top;
-  else if (bottom > viewBottom) target = bottom - rows.Height();
+  if (center)
+    target = top - (rows.Height() - node->NodeHeight) / 2;
+  else if (top < viewTop)
+    target = top;
+  else if (bottom > viewBottom)
+    target = bottom - rows.Height();
   if (target == viewTop) return false;
   const int before = FOffsetY;
   SetOffsetY(ClampToInt(-target));
@@ -327,7 +347,8 @@ void TBaseVirtualTree::SetBorderStyle(TBorderStyle value) {
   LONG ex = GetWindowLong(FHandle, GWL_EXSTYLE);
   ex = value == bsSingle ? (ex | LONG(WS_EX_CLIENTEDGE)) : (ex & ~LONG(WS_EX_CLIENTEDGE));
   SetWindowLong(FHandle, GWL_EXSTYLE, ex);
-  SetWindowPos(FHandle, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void TBaseVirtualTree::SetIndent(int value) {
@@ -378,8 +399,8 @@ void TBaseVirtualTree::PaintHeader(TCanvas* canvas) {
   canvas->Brush()->SetStyle(bsClear);
   for (TColumnIndex c : cols->DisplayOrder(true)) {
     TVirtualTreeColumn* col = cols->Items(c);
-    const TRect r = Rect(detail::ClampControlCoord(x), client.Top, detail::ClampControlCoord(x + col->Width()),
-                         client.Top + h);
+    const TRect r =
+        Rect(detail::ClampControlCoord(x), client.Top, detail::ClampControlCoord(x + col->Width()), client.Top + h);
     x += col->Width();
     if (r.Right <= client.Left || r.Left >= client.Right) continue;
     TRect inner = WidgetPainter().DrawPart(dc, TWidgetPart::HeaderSection, r, wstNormal);
@@ -392,7 +413,8 @@ void TBaseVirtualTree::PaintHeader(TCanvas* canvas) {
   // The rest of the strip is an empty section.
   if (x < client.Right)
     WidgetPainter().DrawPart(dc, TWidgetPart::HeaderSection,
-                             Rect(std::max(int(x), client.Left), client.Top, client.Right + 2, client.Top + h), wstNormal);
+                             Rect(std::max(int(x), client.Left), client.Top, client.Right + 2, client.Top + h),
+                             wstNormal);
 }
 
 void TBaseVirtualTree::PaintTreeLines(TCanvas* canvas, TVirtualNode* node, const TRect& row, const TRect& cell) {
@@ -427,15 +449,14 @@ void TBaseVirtualTree::PaintTreeLines(TCanvas* canvas, TVirtualNode* node, const
   }
 }
 
-void TBaseVirtualTree::PaintRow(TCanvas* canvas, TVirtualNode* node, int top,
-                                const std::vector<TColumnIndex>& order) {
+void TBaseVirtualTree::PaintRow(TCanvas* canvas, TVirtualNode* node, int top, const std::vector<TColumnIndex>& order) {
   HDC dc = canvas->Handle();
   const TRect rows = RowsRect();
   const TRect row = Rect(rows.Left, top, rows.Right, top + node->NodeHeight);
   const TVTPaintOptions paint = FOptions->PaintOptions();
   const bool focused = Focusing();
-  const bool showSelection = node->Has(vsSelected) && !paint.Contains(toAlwaysHideSelection) &&
-                             (focused || !paint.Contains(toHideSelection));
+  const bool showSelection =
+      node->Has(vsSelected) && !paint.Contains(toAlwaysHideSelection) && (focused || !paint.Contains(toHideSelection));
   const bool fullRow = FOptions->SelectionOptions().Contains(toFullRowSelect);
   const TColumnIndex main = FHeader->EffectiveMainColumn();
   const TColor selColor = focused ? FColors->FocusedSelectionColor() : FColors->UnfocusedSelectionColor();
@@ -477,7 +498,8 @@ void TBaseVirtualTree::PaintRow(TCanvas* canvas, TVirtualNode* node, int top,
         if (node->CheckState == csCheckedPressed || node->CheckState == csUncheckedPressed ||
             node->CheckState == csMixedPressed)
           state |= wstPressed;
-        WidgetPainter().DrawPart(dc, node->CheckType == ctRadioButton ? TWidgetPart::RadioButton : TWidgetPart::CheckBox,
+        WidgetPainter().DrawPart(dc,
+                                 node->CheckType == ctRadioButton ? TWidgetPart::RadioButton : TWidgetPart::CheckBox,
                                  Rect(bx, by, bx + kCheckBoxSize, by + kCheckBoxSize), state);
       }
     }
@@ -491,15 +513,19 @@ void TBaseVirtualTree::PaintRow(TCanvas* canvas, TVirtualNode* node, int top,
     info.Focused = node == FFocusedNode && focused;
     if (showSelection && !fullRow && column == main) {
       const int w = DoGetNodeWidth(node, column, canvas);
-      const TRect sel = Rect(contentLeft, cell.Top, std::min(cell.Right, contentLeft + w + 2 * FTextMargin), cell.Bottom);
+      const TRect sel =
+          Rect(contentLeft, cell.Top, std::min(cell.Right, contentLeft + w + 2 * FTextMargin), cell.Bottom);
       canvas->Brush()->SetStyle(bsSolid);
       canvas->Brush()->SetColor(selColor);
       canvas->FillRect(sel);
       focusRect = sel;
     }
     if (column == main && focusRect.IsEmpty())
-      focusRect = fullRow ? Rect(FOffsetX, row.Top, FOffsetX + std::max(RangeX(), rows.Width()), row.Bottom)
-                          : Rect(contentLeft, cell.Top, std::min(cell.Right, contentLeft + DoGetNodeWidth(node, column, canvas) + 2 * FTextMargin), cell.Bottom);
+      focusRect = fullRow
+                      ? Rect(FOffsetX, row.Top, FOffsetX + std::max(RangeX(), rows.Width()), row.Bottom)
+                      : Rect(contentLeft, cell.Top,
+                             std::min(cell.Right, contentLeft + DoGetNodeWidth(node, column, canvas) + 2 * FTextMargin),
+                             cell.Bottom);
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, cell.Left, cell.Top, cell.Right, cell.Bottom);
     DoPaintNode(info);

@@ -109,8 +109,9 @@ class TBaseVirtualTree : public TCustomControl {
   template <class T>
   void SetNodeDataType() {
     static_assert(alignof(T) <= 16, "node data is 16-byte aligned");
-    SetDataLayout(int(sizeof(T)), typeid(T), [](void* p) { new (p) T(); },
-                  std::is_trivially_destructible_v<T> ? nullptr : +[](void* p) { static_cast<T*>(p)->~T(); });
+    SetDataLayout(
+        int(sizeof(T)), typeid(T), [](void* p) { new (p) T(); },
+        std::is_trivially_destructible_v<T> ? nullptr : +[](void* p) { static_cast<T*>(p)->~T(); });
   }
   // The node's data as a T; nullptr for no node, the root, data smaller than
   // a T, a T other than the declared type of a typed tree, or a T that needs
@@ -185,13 +186,17 @@ class TBaseVirtualTree : public TCustomControl {
   void SetDefaultNodeHeight(int value);
   TCheckType CheckType(TVirtualNode* node) const { return node && node != FRoot ? node->CheckType : ctNone; }
   void SetCheckType(TVirtualNode* node, TCheckType value);
-  TCheckState CheckState(TVirtualNode* node) const { return node && node != FRoot ? node->CheckState : csUncheckedNormal; }
+  TCheckState CheckState(TVirtualNode* node) const {
+    return node && node != FRoot ? node->CheckState : csUncheckedNormal;
+  }
   // Asks OnChecking first (it may change or refuse the state); OnChecked after.
   void SetCheckState(TVirtualNode* node, TCheckState value);
   // The check type new nodes start with (a form file's way to give every node a box).
   TCheckType DefaultCheckType() const { return FDefaultCheckType; }
   void SetDefaultCheckType(TCheckType value);
-  bool Checked(TVirtualNode* node) const { return CheckState(node) == csCheckedNormal || CheckState(node) == csCheckedPressed; }
+  bool Checked(TVirtualNode* node) const {
+    return CheckState(node) == csCheckedNormal || CheckState(node) == csCheckedPressed;
+  }
 
   // --- walks (the root is never returned)
   TVirtualNode* GetFirst() const;

@@ -72,17 +72,16 @@ TEST_F(TTreeInputTest, KeysMoveTheFocusAndFold) {
     bool ParentExpanded;  // root 2 afterwards
   };
   const TCase cases[] = {
-      {0, "D", u"1", false},      {0, "U", u"0", false},     {5, "U", u"4", false},
-      {0, "E", u"29", false},     {0, "EH", u"0", false},    {0, "N", u"10", false},
-      {0, "NP", u"0", false},     {2, "R", u"2", true},      {2, "RR", u"2.0", true},
-      {2, "RRD", u"2.1", true},   {2, "RRL", u"2", true},    {2, "RRLL", u"2", false},
-      {2, "RDDDD", u"3", true},   {2, "RDDDDU", u"2.2", true},  {29, "D", u"29", false},
+      {0, "D", u"1", false},    {0, "U", u"0", false},       {5, "U", u"4", false},   {0, "E", u"29", false},
+      {0, "EH", u"0", false},   {0, "N", u"10", false},      {0, "NP", u"0", false},  {2, "R", u"2", true},
+      {2, "RR", u"2.0", true},  {2, "RRD", u"2.1", true},    {2, "RRL", u"2", true},  {2, "RRLL", u"2", false},
+      {2, "RDDDD", u"3", true}, {2, "RDDDDU", u"2.2", true}, {29, "D", u"29", false},
   };
   for (const TCase& c : cases) {
     Tree->SetExpanded(Root(2), false);
     Tree->SetFocusedNode(Root(c.Start));
     for (const char* k = c.Keys; *k; ++k) {
-      static const std::pair<char, UINT> keys[] = {{'D', VK_DOWN}, {'U', VK_UP},    {'H', VK_HOME}, {'E', VK_END},
+      static const std::pair<char, UINT> keys[] = {{'D', VK_DOWN}, {'U', VK_UP},    {'H', VK_HOME},  {'E', VK_END},
                                                    {'N', VK_NEXT}, {'P', VK_PRIOR}, {'R', VK_RIGHT}, {'L', VK_LEFT}};
       for (auto [letter, vk] : keys)
         if (letter == *k) Headless().KeyPress(vk);
@@ -176,7 +175,8 @@ TEST_F(TTreeInputTest, OffsetsAreClamped) {
   Tree->Header()->Columns()->Add()->SetWidth(150);
   Tree->Header()->Columns()->Add()->SetWidth(150);
   const int maxY = 30 * kRow - Tree->RowsRect().Height(), maxX = 300 - Tree->RowsRect().Width();
-  const TCase cases[] = {{10, 10, 0, 0}, {-5, -7, -5, -7}, {-100000, -100000, -maxX, -maxY}, {INT_MIN, INT_MIN, -maxX, -maxY}};
+  const TCase cases[] = {
+      {10, 10, 0, 0}, {-5, -7, -5, -7}, {-100000, -100000, -maxX, -maxY}, {INT_MIN, INT_MIN, -maxX, -maxY}};
   for (const TCase& c : cases) {
     Tree->SetOffsetXY(c.X, c.Y);
     EXPECT_EQ(Tree->OffsetX(), c.WantX);
@@ -375,12 +375,24 @@ TEST_F(TTreeInputTest, HandlersMayFreeTheFormOrTheTree) {
     TForm* form = Form;
     auto kill = [form](auto&&...) { delete form; };
     switch (what) {
-      case NodeClick: Tree->OnNodeClick = kill; break;
-      case Click: Tree->OnClick = [this](TObject*) { delete Tree; }; break;
-      case FocusChange: Tree->OnFocusChanged = kill; break;
-      case Checked: Tree->OnChecked = kill; break;
-      case KeyDown: Tree->OnKeyDown = kill; break;
-      case Change: Tree->OnChange = kill; break;
+      case NodeClick:
+        Tree->OnNodeClick = kill;
+        break;
+      case Click:
+        Tree->OnClick = [this](TObject*) { delete Tree; };
+        break;
+      case FocusChange:
+        Tree->OnFocusChanged = kill;
+        break;
+      case Checked:
+        Tree->OnChecked = kill;
+        break;
+      case KeyDown:
+        Tree->OnKeyDown = kill;
+        break;
+      case Change:
+        Tree->OnChange = kill;
+        break;
     }
     Form->Show();
     Tree->SetFocus();

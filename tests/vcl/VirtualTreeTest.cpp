@@ -76,13 +76,27 @@ TEST_F(TVirtualTreeTest, HeightIndexFollowsRandomChanges) {
     }
     TVirtualNode* n = pick(all);
     switch (random() % 7) {
-      case 0: Tree->AddChild(n); break;
-      case 1: Tree->InsertNode(n, random() % 2 ? amInsertBefore : amInsertAfter); break;
-      case 2: if (all.size() > 5) Tree->DeleteNode(n); break;
-      case 3: Tree->SetIsVisible(n, !Tree->IsVisible(n)); break;
-      case 4: Tree->SetExpanded(n, !Tree->Expanded(n)); break;
-      case 5: Tree->SetNodeHeight(n, 1 + int(random() % 40)); break;
-      case 6: Tree->InsertNode(n, amAddChildFirst); break;
+      case 0:
+        Tree->AddChild(n);
+        break;
+      case 1:
+        Tree->InsertNode(n, random() % 2 ? amInsertBefore : amInsertAfter);
+        break;
+      case 2:
+        if (all.size() > 5) Tree->DeleteNode(n);
+        break;
+      case 3:
+        Tree->SetIsVisible(n, !Tree->IsVisible(n));
+        break;
+      case 4:
+        Tree->SetExpanded(n, !Tree->Expanded(n));
+        break;
+      case 5:
+        Tree->SetNodeHeight(n, 1 + int(random() % 40));
+        break;
+      case 6:
+        Tree->InsertNode(n, amAddChildFirst);
+        break;
     }
     if (round % 10 == 0) ExpectIndexMatchesWalk();
   }
@@ -229,7 +243,7 @@ TEST_F(TVirtualTreeTest, TypedNodeDataIsMadeAndDestroyedWithTheNode) {
   raw->SetNodeDataSize(sizeof(int64_t));
   TVirtualNode* r = raw->AddChild(nullptr);
   ASSERT_TRUE(raw->GetNodeData<int64_t>(r));
-  EXPECT_EQ(*raw->GetNodeData<int64_t>(r), 0);  // zero-filled
+  EXPECT_EQ(*raw->GetNodeData<int64_t>(r), 0);      // zero-filled
   EXPECT_EQ(raw->GetNodeData<String>(r), nullptr);  // needs construction
   struct TBig {
     char Bytes[64];
@@ -343,8 +357,10 @@ TEST_F(TVirtualTreeTest, AStreamedNodeCountOutOfRangeIsAnError) {
     const String text = String(u"object F: TForm\n  object T: TVirtualStringTree\n    NodeDataSize = ") + c.DataSize +
                         u"\n    RootNodeCount = " + c.Count + u"\n  end\nend\n";
     auto form = std::make_unique<TForm>(nullptr);
-    if (c.Reads) EXPECT_NO_THROW(ObjectTextToComponent(text, form.get())) << ToUtf8(c.Count);
-    else EXPECT_ANY_THROW(ObjectTextToComponent(text, form.get())) << ToUtf8(c.Count);
+    if (c.Reads)
+      EXPECT_NO_THROW(ObjectTextToComponent(text, form.get())) << ToUtf8(c.Count);
+    else
+      EXPECT_ANY_THROW(ObjectTextToComponent(text, form.get())) << ToUtf8(c.Count);
   }
 }
 
