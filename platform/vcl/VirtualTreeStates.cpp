@@ -238,8 +238,40 @@ void TBaseVirtualTree::SetCheckState(TVirtualNode* node, TCheckState value) {
     for (TVirtualNode* s : node->Parent->Children->Nodes)
       if (s != node && s->CheckType == ctRadioButton) s->CheckState = csUncheckedNormal;
   }
+  if (node->CheckType == ctTriStateCheckBox && FOptions->AutoOptions().Contains(toAutoTristateTracking))
+    TrackTriState(node);
   Invalidate();
   if (OnChecked) OnChecked(this, node);
+}
+
+void TBaseVirtualTree::TrackTriState(TVirtualNode* node) {
+  // Down: the made children of a checked or unchecked box follow it.
+  const bool mixed = node->CheckState == csMixedNormal || node->CheckState == csMixedPressed;
+  if (!mixed) {
+    const TCheckState state = Checked(node) ? csCheckedNormal : csUncheckedNormal;
+    std::vector<TVirtualNode*> stack{node};
+    while (!stack.empty()) {
+      TVirtualNode* n = stack.back();
+      stack.pop_back();
+      if (!n->Children) continue;
+      for (TVirtualNode* c : n->Children->Nodes) {
+        if (c->CheckType != ctTriStateCheckBox && c->CheckType != ctCheckBox) continue;
+        if (!c->Has(vsDisabled)) c->CheckState = state;
+        stack.push_back(c);
+      }
+    }
+  }
+  // Up: a tri-state parent shows whether all, none or some of its boxes are checked.
+  for (TVirtualNode* p = node->Parent; p != FRoot && p->CheckType == ctTriStateCheckBox; p = p->Parent) {
+    bool any = false, all = true;
+    for (TVirtualNode* c : p->Children->Nodes) {
+      if (c->CheckType != ctTriStateCheckBox && c->CheckType != ctCheckBox) continue;
+      const bool on = Checked(c), part = c->CheckState == csMixedNormal || c->CheckState == csMixedPressed;
+      any = any || on || part;
+      all = all && on;
+    }
+    p->CheckState = all ? csCheckedNormal : any ? csMixedNormal : csUncheckedNormal;
+  }
 }
 
 void TBaseVirtualTree::ToggleCheck(TVirtualNode* node) {

@@ -360,6 +360,8 @@ class TBaseVirtualTree : public TCustomControl {
   void SelectRange(TVirtualNode* from, TVirtualNode* to, bool clearOthers);
   void DoChange(TVirtualNode* node);
   void ToggleCheck(TVirtualNode* node);
+  // With toAutoTristateTracking: children follow a tri-state box, parents show all, none or some.
+  void TrackTriState(TVirtualNode* node);
   void PaintHeader(TCanvas* canvas);
   void PaintRow(TCanvas* canvas, TVirtualNode* node, int top, const std::vector<TColumnIndex>& order);
   void PaintTreeLines(TCanvas* canvas, TVirtualNode* node, const TRect& row, const TRect& cell);

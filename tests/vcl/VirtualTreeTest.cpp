@@ -308,6 +308,26 @@ TEST_F(TVirtualTreeTest, CheckMarks) {
   EXPECT_EQ(checked, (std::vector<TVirtualNode*>{a, b}));
 }
 
+TEST_F(TVirtualTreeTest, TriStateBoxesTrackTheirChildren) {
+  TVirtualNode* top = Tree->AddChild(nullptr);
+  TVirtualNode* mid = Tree->AddChild(top);
+  TVirtualNode* a = Tree->AddChild(mid);
+  TVirtualNode* b = Tree->AddChild(mid);
+  for (TVirtualNode* n : {top, mid, a, b}) Tree->SetCheckType(n, ctTriStateCheckBox);
+  Tree->SetCheckState(a, csCheckedNormal);
+  EXPECT_EQ(Tree->CheckState(mid), csMixedNormal);
+  EXPECT_EQ(Tree->CheckState(top), csMixedNormal);
+  Tree->SetCheckState(b, csCheckedNormal);
+  EXPECT_EQ(Tree->CheckState(mid), csCheckedNormal);
+  EXPECT_EQ(Tree->CheckState(top), csCheckedNormal);
+  Tree->SetCheckState(top, csUncheckedNormal);
+  for (TVirtualNode* n : {mid, a, b}) EXPECT_EQ(Tree->CheckState(n), csUncheckedNormal);
+  // Without tracking each box keeps to itself.
+  Tree->TreeOptions()->SetAutoOptions(Tree->TreeOptions()->AutoOptions() - toAutoTristateTracking);
+  Tree->SetCheckState(a, csCheckedNormal);
+  EXPECT_EQ(Tree->CheckState(mid), csUncheckedNormal);
+}
+
 TEST_F(TVirtualTreeTest, HeaderColumnsOptionsAndColoursRoundTrip) {
   Form->SetName(u"TreeForm");
   Tree->SetName(u"Tree1");
