@@ -126,10 +126,21 @@ void TBaseVirtualTree::FreeSubtree(TVirtualNode* node) {
     if (n->Children)
       for (TVirtualNode* c : n->Children->Nodes) stack.push_back(c);
   }
+  // The handlers see the whole subtree still in place, children first; the
+  // blocks go afterwards.
+  for (TVirtualNode* n : order) n->Include(vsDeleting);
+  if (OnFreeNode) {
+    // While handlers run the tree takes no new nodes and deletes none.
+    ++FFreeing;
+    struct TLeave {
+      int& Count;
+      ~TLeave() { --Count; }
+    } leave{FFreeing};
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+      if ((*it)->Has(vsInitialized)) DoFreeNode(*it);
+  }
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     TVirtualNode* n = *it;
-    n->Include(vsDeleting);
-    if (n->Has(vsInitialized)) DoFreeNode(n);
     if (FDestroyData) FDestroyData(NodeDataPtr(n));
     if (n->Has(vsSelected) && FSelectedCount > 0) --FSelectedCount;
     delete n->Children;
@@ -145,8 +156,11 @@ void TBaseVirtualTree::DoFreeNode(TVirtualNode* node) {
 
 bool TBaseVirtualTree::IsValidNode(TVirtualNode* node) const {
   if (!node || node == FRoot) return false;
-  for (TVirtualNode* n = node; n; n = n->Parent)
+  // Nodes on their way out are no longer the tree's to change.
+  for (TVirtualNode* n = node; n; n = n->Parent) {
     if (n == FRoot) return true;
+    if (n->Has(vsDeleting)) return false;
+  }
   return false;
 }
 
@@ -262,6 +276,7 @@ uint32_t TBaseVirtualTree::ChildCount(TVirtualNode* node) const {
 }
 
 void TBaseVirtualTree::SetChildCount(TVirtualNode* node, uint32_t value) {
+  if (FFreeing) return;
   if (!node) node = FRoot;
   if (node != FRoot && !IsValidNode(node)) return;
   if (value == node->ChildCount) return;
@@ -306,6 +321,7 @@ void TBaseVirtualTree::SetHasChildren(TVirtualNode* node, bool value) {
 }
 
 TVirtualNode* TBaseVirtualTree::AddChild(TVirtualNode* parent) {
+  if (FFreeing) return nullptr;
   if (!parent) parent = FRoot;
   if (parent != FRoot && !IsValidNode(parent)) return nullptr;
   if (parent->Has(vsHasChildren) && !parent->Children) InitChildren(parent);
@@ -316,6 +332,7 @@ TVirtualNode* TBaseVirtualTree::AddChild(TVirtualNode* parent) {
 }
 
 TVirtualNode* TBaseVirtualTree::InsertNode(TVirtualNode* node, TVTNodeAttachMode mode) {
+  if (FFreeing) return nullptr;
   if (!node) node = FRoot;
   if (node != FRoot && !IsValidNode(node)) return nullptr;
   switch (mode) {
@@ -341,6 +358,7 @@ TVirtualNode* TBaseVirtualTree::InsertNode(TVirtualNode* node, TVTNodeAttachMode
 }
 
 void TBaseVirtualTree::DeleteNode(TVirtualNode* node) {
+  if (FFreeing) return;
   if (node == FRoot) {
     Clear();
     return;
@@ -353,6 +371,7 @@ void TBaseVirtualTree::DeleteNode(TVirtualNode* node) {
 }
 
 void TBaseVirtualTree::DeleteChildren(TVirtualNode* node, bool resetHasChildren) {
+  if (FFreeing) return;
   if (!node) node = FRoot;
   if (node != FRoot && !IsValidNode(node)) return;
   {
@@ -375,6 +394,7 @@ void TBaseVirtualTree::DeleteSelectedNodes() {
 }
 
 void TBaseVirtualTree::Clear() {
+  if (FFreeing) return;
   ChangeFocus(nullptr, false);
   FRangeAnchor = nullptr;
   FClickNode = nullptr;
@@ -442,7 +462,7 @@ void TBaseVirtualTree::InitNode(TVirtualNode* node) {
 }
 
 void TBaseVirtualTree::InitChildren(TVirtualNode* node) {
-  if (!node->Has(vsHasChildren) || node->Children) return;
+  if (!node->Has(vsHasChildren) || node->Children || node->Has(vsDeleting) || FFreeing) return;
   uint32_t count = 0;
   if (OnInitChildren) OnInitChildren(this, node, count);
   if (count == 0) {

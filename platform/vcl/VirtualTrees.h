@@ -402,6 +402,7 @@ class TBaseVirtualTree : public TCustomControl {
   int FMaxNodeWidth = 0;
   bool FInScrollUpdate = false;
   bool FTearingDown = false;
+  int FFreeing = 0;
   TColumnIndex FResizingColumn = NoColumn;
   int FResizeStartX = 0;
   int FResizeStartWidth = 0;

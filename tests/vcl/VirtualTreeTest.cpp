@@ -254,7 +254,14 @@ TEST_F(TVirtualTreeTest, TypedNodeDataIsMadeAndDestroyedWithTheNode) {
 TEST_F(TVirtualTreeTest, DeletingForgetsFocusSelectionAndCallsOnFreeNode) {
   Tree->TreeOptions()->SetSelectionOptions({toMultiSelect});
   std::vector<uint32_t> freed;
-  Tree->OnFreeNode = [&](TBaseVirtualTree*, TVirtualNode* node) { freed.push_back(node->Index); };
+  Tree->OnFreeNode = [&](TBaseVirtualTree* t, TVirtualNode* node) {
+    freed.push_back(node->Index);
+    // The subtree is still whole while its nodes are handed out.
+    for (TVirtualNode* c = t->GetFirstChild(node); c; c = t->GetNextSibling(c)) EXPECT_EQ(c->Parent, node);
+    // While nodes go the tree takes no new ones.
+    EXPECT_EQ(t->AddChild(node), nullptr);
+    EXPECT_EQ(t->AddChild(nullptr), nullptr);
+  };
   Tree->SetRootNodeCount(5);
   TVirtualNode* third = Tree->GetFirst();
   third = Tree->GetNextSibling(Tree->GetNextSibling(third));
