@@ -10,6 +10,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TypInfo.h"
+#include "platform/vcl/VirtualTrees.h"
 
 namespace qx {
 
@@ -329,6 +330,7 @@ void RegisterAll() {
   RegisterDialogClasses();
   RegisterTabControlClasses();
   RegisterListViewClasses();
+  RegisterVirtualTreeClasses();
   detail::RegisterDesignerProperties();
 }
 

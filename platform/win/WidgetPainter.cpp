@@ -82,6 +82,8 @@ RECT TWidgetPainter::DrawPart(HDC dc, TWidgetPart part, const RECT& rect, unsign
     case TWidgetPart::TabPane:
     case TWidgetPart::HeaderSection:
       return detail::DrawClassicTabs(dc, part, rect, state, size);
+    case TWidgetPart::TreeLine:
+      return detail::DrawClassicTreeLine(dc, rect, COLORREF(size));
   }
   return rect;
 }

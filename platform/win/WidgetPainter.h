@@ -34,6 +34,7 @@ enum class TWidgetPart : uint8_t {
   HeaderSection,   // one column header (Pressed, Hot)
   TreeExpander,    // the plus/minus box of a tree (Checked = expanded)
   MenuCheck,       // the check mark of a menu item (Checked; Mixed = radio dot)
+  TreeLine,        // a dotted tree line along the rectangle (vertical when one pixel wide); Size = its COLORREF
 };
 
 // State bits passed with a part.
@@ -54,7 +55,7 @@ class TWidgetPainter {
   virtual ~TWidgetPainter() = default;
   // Draws `part` into `rect` on `dc` and returns the area inside the part's frame
   // (the rectangle itself for parts without one). `size` is the bevel width for
-  // bevels and the tab position for tabs; other parts ignore it.
+  // bevels, the tab position for tabs and the colour of a tree line; other parts ignore it.
   virtual RECT DrawPart(HDC dc, TWidgetPart part, const RECT& rect, unsigned state, int size = 1);
   // Width of a vertical scroll bar / height of a horizontal one, and the least thumb length.
   virtual int ScrollBarSize() const { return 16; }

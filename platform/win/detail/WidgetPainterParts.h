@@ -14,6 +14,8 @@ RECT DrawClassicMarks(HDC dc, TWidgetPart part, const RECT& rect, unsigned state
 RECT DrawClassicScrollParts(HDC dc, TWidgetPart part, const RECT& rect, unsigned state);
 // WidgetPainterTabs.cpp: tabs, the tab pane and header sections.
 RECT DrawClassicTabs(HDC dc, TWidgetPart part, const RECT& rect, unsigned state, int size);
+// WidgetPainterTree.cpp: the dotted lines of trees.
+RECT DrawClassicTreeLine(HDC dc, const RECT& rect, COLORREF color);
 
 // Fills `rect` with a system colour (COLOR_*).
 void FillSysColor(HDC dc, const RECT& rect, int colorIndex);
