@@ -14,6 +14,7 @@ namespace qx {
 
 namespace detail {
 void RegisterDesignerProperties();  // StdRegDesigner.cpp
+void RegisterDragDropClasses();     // DragDropReg.cpp
 }
 
 namespace {
@@ -325,6 +326,7 @@ void RegisterAll() {
   RegisterMenusActions();
   RegisterDialogClasses();
   detail::RegisterDesignerProperties();
+  detail::RegisterDragDropClasses();
 }
 
 // Linked into a program, the unit joins the framework's registration units by
