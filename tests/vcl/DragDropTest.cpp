@@ -187,6 +187,14 @@ TEST_F(TDragDropTest, EndDragAndCancelDragFromCode) {
   Target->BeginDrag(true);
   EXPECT_TRUE(Source->Dragging());
   EXPECT_FALSE(Target->Dragging());
+  // Another window taking the capture cancels the drag.
+  Calls.clear();
+  MoveTo(Target, 10, 10);
+  SetCapture(Target->Handle());
+  EXPECT_FALSE(Source->Dragging());
+  EXPECT_EQ(Last(u"drop"), nullptr);
+  EXPECT_EQ(Last(u"end")->Other, nullptr);
+  ReleaseCapture();
 }
 
 // --- DragOver asked directly
