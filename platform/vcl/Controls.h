@@ -132,7 +132,7 @@ enum TControlStateItem : uint8_t {
 using TControlState = TSet<TControlStateItem>;
 enum TBorderStyle : uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 // Bevels, drag and dock, input method: kept and streamed as form files carry
-// them (bevels other than a panel's, dragging and docking have no behaviour yet).
+// them (bevels other than a panel's and docking have no behaviour yet).
 enum TBevelCut : uint8_t { bvNone, bvLowered, bvRaised, bvSpace };
 enum TBevelKind : uint8_t { bkNone, bkTile, bkSoft, bkFlat };
 enum TBevelEdge : uint8_t { beLeft, beTop, beRight, beBottom };

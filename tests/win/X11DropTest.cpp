@@ -15,7 +15,7 @@
 
 #include <X11/Xatom.h>
 
-#include "win/X11Xvfb.h"
+#include "win/X11XvfbSuite.h"
 
 namespace qx {
 namespace {
@@ -94,19 +94,11 @@ class TSource {
   ::Atom FSelection = None;
 };
 
-class X11DropTest : public ::testing::Test {
+class X11DropTest : public test::TXvfbSuite {
  protected:
-  static void SetUpTestSuite() {
-    Server = new test::TXvfb();
-    if (!test::TXvfb::Program().empty()) Server->Start();
-  }
-  static void TearDownTestSuite() {
-    delete Server;
-    Server = nullptr;
-  }
   void SetUp() override {
-    if (test::TXvfb::Program().empty()) GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_TRUE(Server->Running()) << "Xvfb did not start";
+    test::TXvfbSuite::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     Backend = CreateX11BackendFor(Server->Name().c_str());
     ASSERT_TRUE(Backend);
     Backend->SetEventSink([this](const TBackendEvent& e) { Events.push_back(e); });
@@ -152,14 +144,11 @@ class X11DropTest : public ::testing::Test {
   }
   const XClientMessageEvent& LastAnswer() { return Source->Answers.back(); }
 
-  static test::TXvfb* Server;
   std::unique_ptr<TX11Backend> Backend;
   std::unique_ptr<TSource> Source;
   std::vector<TBackendEvent> Events;
   Window Target = None;
 };
-
-test::TXvfb* X11DropTest::Server = nullptr;
 
 TEST_F(X11DropTest, OurWindowsAnnounceTheProtocolVersion) {
   Display* dpy = Backend->XDisplay();
