@@ -1,11 +1,16 @@
 // The drop form of e2ewidgets (--drop): a form "QxSkin e2e drop" (client area
 // 400 x 300 at 100,100) with a drop target panel "DropPanel" (100,80 200x140) that
 // takes the files dragged onto it from other programs. Outside the panel the form
-// takes none. The program prints READY once shown, then as they happen:
+// takes none. A second panel "DragPanel" (10,240 80x40) is dragged inside the
+// application (DragMode dmAutomatic) and may be dropped on the drop target panel.
+// The program prints, once shown, DRAG_AT <x> <y> and PANEL_AT <x> <y> (the screen
+// points of the two panels' middles) and READY, then as they happen:
 //   ENTER <n>         a drag of n files entered the panel
 //   OVER              the drag moved over the panel
 //   LEAVE             it left the panel
 //   DROP=<path>       one line per file dropped on the panel
+//   DRAGDROP <x> <y>  the drag panel was dropped on the drop panel at that client point
+//   ENDDRAG <name>    the in-application drag ended on that control ("none": cancelled or refused)
 // It ends when the form closes.
 #include <cstdio>
 #include <exception>
@@ -69,6 +74,23 @@ int RunDrop(int, char**) {
     panel->SetBounds(100, 80, 200, 140);
     panel->SetCaption(u"Drop files here");
 
+    auto* dragged = new TPanel(form);
+    dragged->SetName(u"DragPanel");
+    dragged->SetParent(form);
+    dragged->SetBounds(10, 240, 80, 40);
+    dragged->SetCaption(u"Drag me");
+    dragged->SetDragMode(dmAutomatic);
+    panel->OnDragOver = [dragged](TObject*, TObject* source, int, int, TDragState, bool& accept) {
+      accept = source == dragged;
+    };
+    panel->OnDragDrop = [](TObject*, TObject*, int x, int y) {
+      Say("DRAGDROP " + std::to_string(x) + " " + std::to_string(y));
+    };
+    dragged->OnEndDrag = [](TObject*, TObject* target, int, int) {
+      auto* c = dynamic_cast<TComponent*>(target);
+      Say("ENDDRAG " + (c ? ToUtf8(c->Name()) : std::string("none")));
+    };
+
     TPanelDropTarget target;
     form->Show();
     const HWND panelWindow = panel->Handle();
@@ -77,6 +99,10 @@ int RunDrop(int, char**) {
       return 1;
     }
     Application->ProcessMessages();
+    const TPoint dragAt = dragged->ClientToScreen({40, 20});
+    const TPoint panelAt = panel->ClientToScreen({100, 70});
+    Say("DRAG_AT " + std::to_string(dragAt.X) + " " + std::to_string(dragAt.Y));
+    Say("PANEL_AT " + std::to_string(panelAt.X) + " " + std::to_string(panelAt.Y));
     Say("READY");
     Application->Run();
     RevokeDragDrop(panelWindow);  // the target goes with this function

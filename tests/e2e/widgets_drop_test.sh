@@ -5,7 +5,9 @@
 #   - the panel hears the enter with both files, the moves and the drop with each path;
 #   - the source is answered with accept and XdndActionCopy, and its drop is finished as taken;
 #   - a drag that only passes over and leaves is told to the panel as a leave;
-#   - a drop on the form outside the panel is refused (nothing there takes files).
+#   - a drop on the form outside the panel is refused (nothing there takes files);
+#   - inside the application, a panel dragged with the real pointer drops on the
+#     drop panel, and Esc cancels a second drag.
 #
 #   bash widgets_drop_test.sh <build-dir>
 source "$(dirname "$0")/lib.sh"
@@ -68,6 +70,28 @@ grep -q '^STATUS refuse None$' "$dir/source.out" || diagnose "the source was not
 sleep 0.3
 [ "$(tail -n +$((lines_before + 1)) "$dir/app.out" | grep -c '^DROP=')" = 0 ] ||
   diagnose "a drop outside the panel reached it"
+
+# 4. Inside the application: the drag panel dragged onto the drop panel with the
+# real pointer (the press starts the drag, the drag image and the grab follow), then
+# a second drag cancelled by Esc.
+read -r _ drag_x drag_y < <(grep '^DRAG_AT ' "$dir/app.out")
+read -r _ panel_x panel_y < <(grep '^PANEL_AT ' "$dir/app.out")
+xdotool windowactivate --sync "$form" 2>/dev/null || true
+xdotool mousemove "$drag_x" "$drag_y" mousedown 1
+for step in 1 2 3 4 5; do
+  xdotool mousemove $((drag_x + (panel_x - drag_x) * step / 5)) $((drag_y + (panel_y - drag_y) * step / 5))
+  sleep 0.1
+done
+xdotool mouseup 1
+qx_wait_for grep -q '^DRAGDROP 100 70$' "$dir/app.out" || diagnose "the dragged panel was not dropped on the drop panel"
+qx_wait_for grep -q '^ENDDRAG DropPanel$' "$dir/app.out" || diagnose "the drag did not end on the drop panel"
+xdotool mousemove "$drag_x" "$drag_y" mousedown 1
+xdotool mousemove "$panel_x" "$panel_y"
+sleep 0.2
+xdotool key Escape
+xdotool mouseup 1
+qx_wait_for grep -q '^ENDDRAG none$' "$dir/app.out" || diagnose "Esc did not cancel the drag"
+[ "$(grep -c '^DRAGDROP ' "$dir/app.out")" = 1 ] || diagnose "the cancelled drag was dropped"
 
 qx_close_window "$form" "$app" || diagnose "e2ewidgets $QX_CLOSE_ERROR"
 qx_log "PASS"
