@@ -3,7 +3,8 @@
 // (a control with a window of the window system: focus, keys, tab order,
 // children, painting of its graphic children), TGraphicControl (painted by
 // its parent) and TCustomControl (a windowed control with a canvas). Also
-// the CM_* notifications with their classic numbers and TMessage.
+// the CM_* notifications with their classic numbers and TMessage, and dragging
+// inside the application (TDragObject and its kin, TDragImageList).
 #pragma once
 
 #include <cstdint>
@@ -174,7 +175,8 @@ class TCustomForm;
 class TDragObject;
 class TDragImageList;
 enum TDragState : uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
-// What CM_DRAG asks of a control (WParam); LParam points to a TDragRec.
+// What CM_DRAG asks of a control (WParam); LParam points to a TDragRec of the drag
+// loop (a control ignores CM_DRAG with any other LParam).
 enum TDragMessage : uint8_t { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCancel, dmFindTarget };
 struct TDragRec {
   TPoint Pos;                    // screen coordinates of the pointer

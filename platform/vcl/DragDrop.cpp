@@ -7,7 +7,9 @@
 // loop (TWinControl::MainWndProc asks DragLoopMessage first), as the classic drag
 // capture window took them. A deferred drag waits until the pointer has moved past
 // the threshold; Esc, losing the capture or a button release end it.
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
@@ -54,6 +56,23 @@ struct TDragLoop {
 };
 
 namespace {
+
+// The CM_DRAG records the loop is sending now: CM_DRAG carries a pointer in LParam,
+// so a control honours only a record the loop made (any other LParam is ignored).
+std::vector<const TDragRec*>& RecordsInFlight() {
+  static std::vector<const TDragRec*> records;
+  return records;
+}
+
+LRESULT SendDragRecord(TControl* control, TDragMessage msg, TDragRec& rec) {
+  auto& records = RecordsInFlight();
+  records.push_back(&rec);
+  struct TPop {
+    std::vector<const TDragRec*>& Records;
+    ~TPop() { Records.pop_back(); }
+  } pop{records};
+  return control->Perform(CM_DRAG, msg, LPARAM(&rec));
+}
 
 HWND WindowOfControl(TControl* control) {
   for (TControl* c = control; c; c = c->Parent()) {
@@ -102,7 +121,7 @@ TControl* TDragLoop::FindTarget(TPoint pos) {
   TDragRec rec;
   rec.Pos = pos;
   rec.Source = Object;
-  LRESULT r = w->Perform(CM_DRAG, dmFindTarget, LPARAM(&rec));
+  LRESULT r = SendDragRecord(w, dmFindTarget, rec);
   auto* target = reinterpret_cast<TControl*>(r);
   return IsLiveObject(target) ? target : nullptr;
 }
@@ -113,7 +132,7 @@ bool TDragLoop::Send(TControl* target, TDragMessage msg, TPoint pos) {
   rec.Pos = pos;
   rec.Source = Object;
   rec.Target = target;
-  return target->Perform(CM_DRAG, msg, LPARAM(&rec)) != 0;
+  return SendDragRecord(target, msg, rec) != 0;
 }
 
 void TDragLoop::UpdateImages(TControl* target) {
@@ -306,8 +325,9 @@ void TControl::DragDrop(TObject* Source, int X, int Y) {
 }
 
 void TControl::CMDrag(TMessage& m) {
+  const auto& records = detail::RecordsInFlight();
   auto* rec = reinterpret_cast<TDragRec*>(m.LParam);
-  if (!rec) return;
+  if (!rec || std::find(records.begin(), records.end(), rec) == records.end()) return;
   const auto message = TDragMessage(m.WParam);
   if (message == dmFindTarget) {
     TControl* found = this;

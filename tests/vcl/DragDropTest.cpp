@@ -212,6 +212,13 @@ TEST_F(TDragDropTest, DragOverCalledDirectlyAnswersThroughItsHandler) {
   EXPECT_EQ(Calls[0].At, (TPoint{3, 4}));
   EXPECT_EQ(Calls[0].State, dsDragEnter);
   EXPECT_EQ(Calls[0].Other, Source);
+  // CM_DRAG from anywhere but the drag loop (a pointer it did not make) is ignored.
+  TDragRec foreign;
+  foreign.Pos = Target->ClientToScreen({5, 5});
+  EXPECT_EQ(Target->Perform(CM_DRAG, dmDragMove, LPARAM(&foreign)), 0);
+  PostMessage(Target->Handle(), CM_DRAG, dmDragDrop, 0x1234);
+  Pump();
+  EXPECT_EQ(Calls.size(), 1u);
 }
 
 // --- custom drag objects and images
