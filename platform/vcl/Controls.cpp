@@ -61,6 +61,7 @@ void SetMouseControl(TControl* control) {
 }
 
 void NotifyControlDestroying(TControl* control) {
+  DragControlDestroying(control);
   if (gCaptureControl == control) gCaptureControl = nullptr;
   if (gMouseControl == control) gMouseControl = nullptr;
   if (ControlDestroyingHook) ControlDestroyingHook(control);
@@ -566,6 +567,12 @@ void TControl::WndProc(TMessage& m) {
     // A disabled control ignores clicks.
     return;
   }
+  if ((m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) && FDragMode == dmAutomatic && FDragKind == dkDrag &&
+      !ComponentState().Contains(csDesigning)) {
+    // The press starts a drag and goes no further.
+    BeginDrag(true);
+    return;
+  }
   Dispatch(m);
 }
 
@@ -601,6 +608,7 @@ void TControl::Dispatch(TMessage& m) {
     case CM_MOUSEENTER: CMMouseEnter(m); return;
     case CM_MOUSELEAVE: CMMouseLeave(m); return;
     case CM_HINTSHOW: CMHintShow(m); return;
+    case CM_DRAG: CMDrag(m); return;
     default: break;
   }
   DefaultHandler(m);

@@ -3,7 +3,8 @@
 // (a control with a window of the window system: focus, keys, tab order,
 // children, painting of its graphic children), TGraphicControl (painted by
 // its parent) and TCustomControl (a windowed control with a canvas). Also
-// the CM_* notifications with their classic numbers and TMessage.
+// the CM_* notifications with their classic numbers and TMessage, and dragging
+// inside the application (TDragObject and its kin, TDragImageList).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/win/Windows.h"
 
 namespace qx {
@@ -131,7 +133,7 @@ enum TControlStateItem : uint8_t {
 using TControlState = TSet<TControlStateItem>;
 enum TBorderStyle : uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 // Bevels, drag and dock, input method: kept and streamed as form files carry
-// them (bevels other than a panel's, dragging and docking have no behaviour yet).
+// them (bevels other than a panel's and docking have no behaviour yet).
 enum TBevelCut : uint8_t { bvNone, bvLowered, bvRaised, bvSpace };
 enum TBevelKind : uint8_t { bkNone, bkTile, bkSoft, bkFlat };
 enum TBevelEdge : uint8_t { beLeft, beTop, beRight, beBottom };
@@ -169,11 +171,35 @@ class TControl;
 class TPopupMenu;
 class TCustomForm;
 
+// --- dragging inside the application (DragDrop*.cpp; the classes are at the end of this header)
+class TDragObject;
+class TDragImageList;
+enum TDragState : uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
+// What CM_DRAG asks of a control (WParam); LParam points to a TDragRec of the drag
+// loop (a control ignores CM_DRAG with any other LParam).
+enum TDragMessage : uint8_t { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCancel, dmFindTarget };
+struct TDragRec {
+  TPoint Pos;                    // screen coordinates of the pointer
+  TDragObject* Source = nullptr;
+  TControl* Target = nullptr;
+  bool Docking = false;
+};
+// Source is the dragged control when the framework made the drag object, else the drag object.
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+// Target is nullptr when the drag was cancelled or refused.
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+// How far the pointer moves with the button down before a deferred drag starts.
+inline constexpr int kDefaultDragThreshold = 5;
+
 // Positions, sizes, margins and constraints of controls stay within
 // ±kMaxControlCoord, the window system's coordinate limit; layout sums are
 // taken in 64 bits and clamped, so extreme values never wrap.
 inline constexpr int kMaxControlCoord = 1 << 28;
 namespace detail {
+struct TDragLoop;
 inline int ClampControlCoord(int64_t v) {
   return int(v < -kMaxControlCoord ? -kMaxControlCoord : v > kMaxControlCoord ? kMaxControlCoord : v);
 }
@@ -343,15 +369,38 @@ class TControl : public TComponent {
   bool MouseCapture() const;
   void SetMouseCapture(bool value);
 
-  // --- bidi, drag and dock as streamed (no behaviour yet)
+  // --- bidi and docking as streamed (no behaviour yet)
   bool ParentBiDiMode() const { return FParentBiDiMode; }
   void SetParentBiDiMode(bool value) { FParentBiDiMode = value; }
   TDragKind DragKind() const { return FDragKind; }
   void SetDragKind(TDragKind value) { FDragKind = value; }
+
+  // --- dragging inside the application (DragDrop.cpp)
+  // dmAutomatic: a left press starts a deferred drag instead of reaching the control.
   TDragMode DragMode() const { return FDragMode; }
   void SetDragMode(TDragMode value) { FDragMode = value; }
+  // The cursor over a target that accepts (crNoDrop elsewhere).
   TCursor DragCursor() const { return FDragCursor; }
   void SetDragCursor(TCursor value) { FDragCursor = value; }
+  // Starts dragging this control: at once, or once the pointer has moved more than
+  // Threshold pixels (negative: kDefaultDragThreshold) with the button down. OnStartDrag
+  // runs now either way. Nothing happens while another drag is under way.
+  void BeginDrag(bool Immediate, int Threshold = -1);
+  // Ends this control's drag: dropped where the pointer is (Drop) or cancelled.
+  void EndDrag(bool Drop);
+  // Whether this control is being dragged (also while a deferred drag waits).
+  bool Dragging() const;
+  // Asked while a drag passes over the control (X, Y client coordinates). Accept
+  // comes in as the framework's proposal and is False without an OnDragOver handler.
+  virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+  // Something was dropped on the control: OnDragDrop.
+  virtual void DragDrop(TObject* Source, int X, int Y);
+  // The images the framework's own drag object shows for this control (none by default).
+  virtual TDragImageList* GetDragImages() { return nullptr; }
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TStartDragEvent OnStartDrag;
+  TEndDragEvent OnEndDrag;
   // Raised by WM_CONTEXTMENU before the popup menu shows; Handled keeps it away.
   TContextPopupEvent OnContextPopup;
   // Raised by WM_MOUSEACTIVATE (a press in an inactive window).
@@ -410,6 +459,13 @@ class TControl : public TComponent {
  protected:
   friend class TWinControl;
   friend class TControlActionLink;
+  friend class TBaseDragControlObject;
+  // --- dragging: the start (OnStartDrag may hand over its own drag object), the end
+  // (OnEndDrag), a cancel or refusal, and CM_DRAG from the drag loop.
+  virtual void DoStartDrag(TDragObject*& DragObject);
+  virtual void DoEndDrag(TObject* Target, int X, int Y);
+  virtual void DragCanceled() {}
+  void CMDrag(TMessage& m);
   virtual const String& GetText() const { return FText; }
   virtual void TextChanged() {}
   // Lets a subclass limit or veto a new size (constraints and OnCanResize come first).
@@ -763,6 +819,136 @@ void FillColor(HDC dc, const TRect& r, TColor color);
 // The classic 3D edge: raised or lowered frame of the given width, inside r.
 void Frame3D(HDC dc, TRect& r, TColor topColor, TColor bottomColor, int width);
 
+// --- dragging inside the application (DragDrop.cpp, DragImages.cpp)
+
+// What is being dragged. The drag loop asks it for the cursor and the images, and
+// tells it where it is and how the drag ended. An object made by OnStartDrag
+// belongs to whoever made it, unless it is a TDragObjectEx (or
+// TDragControlObjectEx), which the framework frees after Finished.
+class TDragObject : public TObject {
+ public:
+  TDragObject() = default;
+  ~TDragObject() override;
+  TDragObject(const TDragObject&) = delete;
+  TDragObject& operator=(const TDragObject&) = delete;
+  virtual void Assign(TDragObject* Source);
+  // The images that follow the pointer; nullptr for none.
+  virtual TDragImageList* GetDragImages() { return nullptr; }
+  // The cursor over a target that accepts or refuses (X, Y screen coordinates).
+  virtual TCursor GetDragCursor(bool Accepted, int X, int Y) { return Accepted ? crDrag : crNoDrop; }
+  virtual void ShowDragImage();
+  virtual void HideDragImage();
+  // The drag is over: dropped on Target (Accepted, X and Y in its client coordinates)
+  // or cancelled or refused (Target nullptr).
+  virtual void Finished(TObject* Target, int X, int Y, bool Accepted) {}
+  virtual void EndDrag(TObject* Target, int X, int Y) {}
+
+  TPoint DragPos() const { return FDragPos; }            // screen coordinates
+  void SetDragPos(TPoint value) { FDragPos = value; }
+  TPoint DragTargetPos() const { return FDragTargetPos; } // target client coordinates
+  TControl* DragTarget() const { return FDragTarget; }
+  HWND DragHandle() const { return FDragHandle; }          // the window under the pointer
+  bool Cancelling() const { return FCancelling; }
+  bool Dropped() const { return FDropped; }
+  // Show the images over every control, not only over those with csDisplayDragImage.
+  bool AlwaysShowDragImages() const { return FAlwaysShowDragImages; }
+  void SetAlwaysShowDragImages(bool value) { FAlwaysShowDragImages = value; }
+  // Whether the framework frees the object when the drag ends.
+  bool FreedByFramework() const { return FFreedByFramework; }
+
+ protected:
+  bool FFreedByFramework = false;
+
+ private:
+  friend struct detail::TDragLoop;
+  TPoint FDragPos;
+  TPoint FDragTargetPos;
+  TControl* FDragTarget = nullptr;
+  HWND FDragHandle = nullptr;
+  bool FCancelling = false;
+  bool FDropped = false;
+  bool FAlwaysShowDragImages = false;
+};
+
+// A drag object the framework frees when the drag ends.
+class TDragObjectEx : public TDragObject {
+ public:
+  TDragObjectEx() { FFreedByFramework = true; }
+};
+
+// A drag object for a control: the end of the drag reaches the control's OnEndDrag,
+// a cancel its DragCanceled.
+class TBaseDragControlObject : public TDragObject {
+ public:
+  explicit TBaseDragControlObject(TControl* control) : FControl(control) {}
+  void Assign(TDragObject* Source) override;
+  TControl* Control() const { return FControl; }
+  void SetControl(TControl* value) { FControl = value; }
+  void Finished(TObject* Target, int X, int Y, bool Accepted) override;
+  void EndDrag(TObject* Target, int X, int Y) override;
+
+ private:
+  TControl* FControl;
+};
+
+// The control's own cursor and images.
+class TDragControlObject : public TBaseDragControlObject {
+ public:
+  using TBaseDragControlObject::TBaseDragControlObject;
+  TDragImageList* GetDragImages() override;
+  TCursor GetDragCursor(bool Accepted, int X, int Y) override;
+};
+
+// What BeginDrag makes when OnStartDrag hands over nothing; freed by the framework.
+class TDragControlObjectEx : public TDragControlObject {
+ public:
+  explicit TDragControlObjectEx(TControl* control) : TDragControlObject(control) { FFreedByFramework = true; }
+};
+
+// An image list whose image follows the pointer while dragging: SetDragImage picks
+// the image and its hot spot (the point of the image under the pointer), BeginDrag
+// shows it, DragMove moves it, EndDrag takes it away. It is shown in a click-through,
+// topmost layered popup with per-pixel alpha, so hit testing sees through it.
+class TDragImageList : public TCustomImageList {
+ public:
+  explicit TDragImageList(TComponent* AOwner);
+  ~TDragImageList() override;
+  // False for an index outside the list.
+  bool SetDragImage(int Index, int HotSpotX, int HotSpotY);
+  int DragIndex() const { return FDragIndex; }
+  TPoint GetHotSpot() const { return FDragHotspot; }
+  TCursor DragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor value) { FDragCursor = value; }
+  // X, Y in the client coordinates of Window (nullptr: the screen). False without an image.
+  bool BeginDrag(HWND Window, int X, int Y);
+  bool DragMove(int X, int Y);
+  bool EndDrag();
+  bool DragLock(HWND Window, int X, int Y);
+  void DragUnlock();
+  void ShowDragImage();
+  void HideDragImage();
+  bool Dragging() const { return FDragging; }
+  // The popup while shown (nullptr otherwise).
+  HWND DragImageWindow() const;
+
+ private:
+  TPoint ToScreen(int x, int y) const;
+  void Place();
+  int FDragIndex = 0;
+  TPoint FDragHotspot;
+  TCursor FDragCursor = crDefault;
+  bool FDragging = false;
+  bool FVisible = false;
+  HWND FLockWindow = nullptr;
+  TPoint FPos;  // screen coordinates of the pointer
+  HWND FPopup = nullptr;
+};
+
+// Cancels the drag under way, if any.
+void CancelDrag();
+// The drag object of the drag under way (also while a deferred drag waits), else nullptr.
+TDragObject* ActiveDragObject();
+
 namespace detail {
 // Hooks the application installs: mouse messages for the hint machinery, a
 // handler for exceptions that reach a window procedure.
@@ -770,6 +956,11 @@ extern std::function<void(TControl* control, TMessage& message)> HintMouseMessag
 extern std::function<void(const std::exception& e)> HandleExceptionHook;
 extern std::function<void(TControl* control)> ControlDestroyingHook;
 void NotifyControlDestroying(TControl* control);
+// While a drag is under way, the drag loop takes the pointer and key messages that
+// reach a control's window (the capture window and the focus window); true when it did.
+bool DragLoopMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+// A control is going: the drag forgets it (and ends when it was the dragged one).
+void DragControlDestroying(TControl* control);
 }  // namespace detail
 
 }  // namespace qx

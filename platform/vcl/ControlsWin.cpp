@@ -216,6 +216,8 @@ void TWinControl::RecreateWnd() {
 }
 
 LRESULT TWinControl::MainWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // A drag under way takes the pointer and keys, as a capture window of its own would.
+  if (detail::DragLoopMessage(window, msg, wParam, lParam)) return 0;
   TMessage m{msg, wParam, lParam, 0};
   TObject* self = this;
   try {

@@ -16,6 +16,7 @@ namespace qx {
 
 namespace detail {
 void RegisterDesignerProperties();  // StdRegDesigner.cpp
+void RegisterDragDropClasses();     // DragDropReg.cpp
 }
 
 namespace {
@@ -332,6 +333,7 @@ void RegisterAll() {
   RegisterListViewClasses();
   RegisterVirtualTreeClasses();
   detail::RegisterDesignerProperties();
+  detail::RegisterDragDropClasses();
 }
 
 // Linked into a program, the unit joins the framework's registration units by

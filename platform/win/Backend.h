@@ -69,6 +69,12 @@ struct TBackendEvent {
     FilesDropped,     // Window, Point, Files
     DisplayChanged,   // monitors or work areas changed
     ClipboardChanged,
+    // A drag of files from another program over a top-level window. The window system
+    // answers each DragEnter and DragOver with TBackend::DragStatus, and FilesDropped
+    // with TBackend::DropFinished; Effects holds the DROPEFFECT_* the program offers.
+    DragEnter,        // Window, Point, Files, Effects
+    DragOver,         // Window, Point, Effects
+    DragLeave,        // Window
   };
   Kind Type = PointerMove;
   HWND Window = nullptr;
@@ -83,6 +89,7 @@ struct TBackendEvent {
   TRect Bounds;
   TNativeShowState ShowState = TNativeShowState::Normal;
   std::vector<String> Files;
+  uint32_t Effects = 0;  // drags: DROPEFFECT_* offered (0 counts as copy)
 };
 
 class TBackend {
@@ -152,6 +159,12 @@ class TBackend {
 
   // --- screen
   virtual std::vector<TMonitorDesc> Monitors() = 0;
+
+  // --- drags of files from other programs: the window system's answers. DragStatus
+  // follows each DragEnter and DragOver (effect DROPEFFECT_NONE refuses the drop),
+  // DropFinished each FilesDropped (DROPEFFECT_NONE: nothing took the files).
+  virtual void DragStatus(HWND window, uint32_t effect) {}
+  virtual void DropFinished(HWND window, uint32_t effect) {}
 
   // --- clipboard (text)
   virtual void SetClipboardText(const String& text) = 0;

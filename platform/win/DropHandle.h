@@ -7,6 +7,10 @@
 
 #include "platform/win/WinDef.h"
 
+namespace qx {
+struct TBackendEvent;
+}
+
 namespace qx::detail {
 
 struct TDropList {
@@ -19,5 +23,10 @@ HDROP CreateDropHandle(TDropList list);
 // nullptr for a stale or freed handle.
 const TDropList* FindDropHandle(HDROP drop);
 bool FreeDropHandle(HDROP drop);
+
+// Routes a drag of files from another program (DragEnter, DragOver, DragLeave,
+// FilesDropped) to the drop targets and accepting windows under it, and gives the
+// back end their answers (DropTarget.cpp).
+void RouteFileDrag(const TBackendEvent& event);
 
 }  // namespace qx::detail

@@ -181,6 +181,29 @@ void THeadlessDriver::DropFiles(TPoint screenPoint, const std::vector<String>& f
   Inject(e);
 }
 
+void THeadlessDriver::DragFilesEnter(TPoint screenPoint, const std::vector<String>& files, uint32_t effects) {
+  TBackendEvent e;
+  e.Type = TBackendEvent::DragEnter;
+  e.Point = screenPoint;
+  e.Files = files;
+  e.Effects = effects;
+  Inject(e);
+}
+
+void THeadlessDriver::DragFilesOver(TPoint screenPoint, uint32_t effects) {
+  TBackendEvent e;
+  e.Type = TBackendEvent::DragOver;
+  e.Point = screenPoint;
+  e.Effects = effects;
+  Inject(e);
+}
+
+void THeadlessDriver::DragFilesLeave() {
+  TBackendEvent e;
+  e.Type = TBackendEvent::DragLeave;
+  Inject(e);
+}
+
 void THeadlessDriver::RequestClose(HWND window) {
   TBackendEvent e;
   e.Type = TBackendEvent::CloseRequest;

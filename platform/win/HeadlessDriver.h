@@ -58,6 +58,12 @@ class THeadlessDriver {
   // The input method's result string.
   void Compose(const String& text);
   void DropFiles(TPoint screenPoint, const std::vector<String>& files);
+  // A drag of files from another program, as a display hands it over: it enters
+  // at a point with its files and the DROPEFFECT_* it offers, moves, leaves or ends
+  // with DropFiles. The answers are in Backend().DragStatuses() and DropsFinished().
+  void DragFilesEnter(TPoint screenPoint, const std::vector<String>& files, uint32_t effects = 1);
+  void DragFilesOver(TPoint screenPoint, uint32_t effects = 1);
+  void DragFilesLeave();
   // Window-manager notices.
   void RequestClose(HWND window);
   void FocusOut();

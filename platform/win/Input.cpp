@@ -125,7 +125,10 @@ bool IsInput(TBackendEvent::Kind kind) {
     case TBackendEvent::KeyUp:
     case TBackendEvent::TextInput:
     case TBackendEvent::Composition:
-    case TBackendEvent::FilesDropped: return true;
+    case TBackendEvent::FilesDropped:
+    case TBackendEvent::DragEnter:
+    case TBackendEvent::DragOver:
+    case TBackendEvent::DragLeave: return true;
     default: return false;
   }
 }
@@ -368,23 +371,6 @@ void RouteComposition(const TBackendEvent& e) {
   PostInput(Make(h, WM_IME_ENDCOMPOSITION, 0, 0, pt));
 }
 
-// Dropped files go to the nearest window that accepts them.
-void RouteDrop(const TBackendEvent& e) {
-  TWnd* target = Wnd(e.Window);
-  int hit = HTCLIENT;
-  if (!target) target = HitTestScreen(e.Point, &hit);
-  while (target && !(target->ExStyle & WS_EX_ACCEPTFILES)) target = target->Parent;
-  if (!target) return;
-  TDropList list;
-  list.Files = e.Files;
-  TPoint o = ClientOrigin(target);
-  list.Point = {e.Point.X - o.X, e.Point.Y - o.Y};
-  TRect client = Bounds(0, 0, target->Client.Width(), target->Client.Height());
-  list.NonClient = !client.Contains(list.Point);
-  HDROP drop = CreateDropHandle(std::move(list));
-  PostInput(Make(target->Handle, WM_DROPFILES, WPARAM(IdFromHandle(drop)), 0, e.Point));
-}
-
 }  // namespace
 
 namespace detail {
@@ -501,7 +487,10 @@ bool RouteRawInput() {
     case TBackendEvent::KeyUp: RouteKey(e); break;
     case TBackendEvent::TextInput: RouteText(e); break;
     case TBackendEvent::Composition: RouteComposition(e); break;
-    case TBackendEvent::FilesDropped: RouteDrop(e); break;
+    case TBackendEvent::FilesDropped:
+    case TBackendEvent::DragEnter:
+    case TBackendEvent::DragOver:
+    case TBackendEvent::DragLeave: RouteFileDrag(e); break;
     default: break;
   }
   return true;

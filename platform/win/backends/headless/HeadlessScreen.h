@@ -108,6 +108,16 @@ class THeadlessScreen : public TBackend {
   void SetClipboardText(const String& text) override { FClipboard = text; }
   bool GetClipboardText(String& text) override;
 
+  // --- drags of files: the window system's answers, as a dragging program would see them.
+  struct TDragAnswer {
+    HWND Window = nullptr;
+    uint32_t Effect = 0;
+  };
+  void DragStatus(HWND window, uint32_t effect) override { FDragStatuses.push_back({window, effect}); }
+  void DropFinished(HWND window, uint32_t effect) override { FDropsFinished.push_back({window, effect}); }
+  const std::vector<TDragAnswer>& DragStatuses() const { return FDragStatuses; }
+  const std::vector<TDragAnswer>& DropsFinished() const { return FDropsFinished; }
+
  private:
   struct TNative {
     TNativeWindowDesc Desc;
@@ -137,6 +147,8 @@ class THeadlessScreen : public TBackend {
   bool FSystemMoveSize = false;
   int FSystemMoveSizeCount = 0;
   int FSystemMoveSizeHit = 0;
+  std::vector<TDragAnswer> FDragStatuses;
+  std::vector<TDragAnswer> FDropsFinished;
   int FBoundsBatchCount = 0;
   std::vector<std::pair<HWND, TRect>> FLastBoundsBatch;
   String FClipboard;

@@ -658,16 +658,9 @@ bool TX11Backend::Dispatch(XEvent& event) {
         Send(NewEvent(TBackendEvent::ClipboardChanged), emitted);
       return emitted;
     case SelectionNotify: {
-      detail::TX11Drop drop;
-      if (!FDrop->HandleSelectionNotify(event.xselection, drop)) return false;
-      TX11Window* w = FindByXid(drop.Target);
-      if (!w) return false;
-      TBackendEvent e = NewEvent(TBackendEvent::FilesDropped);
-      e.Window = w->Handle();
-      e.Point = drop.Point;
-      for (const std::string& file : drop.Files) e.Files.push_back(FromUtf8(file));
-      Send(e, emitted);
-      return emitted;
+      std::vector<detail::TX11DragEvent> drags;
+      if (!FDrop->HandleSelectionNotify(event.xselection, drags)) return false;
+      return SendDrags(drags);
     }
     default: break;
   }
@@ -850,8 +843,40 @@ bool TX11Backend::OnClientMessage(const XClientMessageEvent& event) {
     }
     return emitted;
   }
-  FDrop->HandleClientMessage(event);
-  return false;
+  std::vector<detail::TX11DragEvent> drags;
+  FDrop->HandleClientMessage(event, drags);
+  return SendDrags(drags);
+}
+
+// A drag over our windows as the window system hears it.
+bool TX11Backend::SendDrags(const std::vector<detail::TX11DragEvent>& drags) {
+  bool emitted = false;
+  for (const detail::TX11DragEvent& d : drags) {
+    TX11Window* w = FindByXid(d.Target);
+    if (!w) {
+      // Not one of ours (any more): the source hears a refusal.
+      if (d.Type == detail::TX11DragEvent::Drop) FDrop->AnswerDrop(d.Target, 0);
+      else if (d.Type != detail::TX11DragEvent::Leave) FDrop->AnswerPosition(d.Target, 0);
+      continue;
+    }
+    static constexpr TBackendEvent::Kind kKinds[] = {TBackendEvent::DragEnter, TBackendEvent::DragOver,
+                                                     TBackendEvent::DragLeave, TBackendEvent::FilesDropped};
+    TBackendEvent e = NewEvent(kKinds[d.Type]);
+    e.Window = w->Handle();
+    e.Point = d.Point;
+    e.Effects = d.Effects;
+    for (const std::string& file : d.Files) e.Files.push_back(FromUtf8(file));
+    Send(e, emitted);
+  }
+  return emitted;
+}
+
+void TX11Backend::DragStatus(HWND window, uint32_t effect) {
+  if (TX11Window* w = Find(window)) FDrop->AnswerPosition(w->Xid(), effect);
+}
+
+void TX11Backend::DropFinished(HWND window, uint32_t effect) {
+  if (TX11Window* w = Find(window)) FDrop->AnswerDrop(w->Xid(), effect);
 }
 
 bool TX11Backend::OnProperty(const XPropertyEvent& event) {

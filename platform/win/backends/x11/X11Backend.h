@@ -66,6 +66,9 @@ class TX11Backend : public TBackend {
   void SetClipboardText(const String& text) override;
   bool GetClipboardText(String& text) override;
 
+  void DragStatus(HWND window, uint32_t effect) override;
+  void DropFinished(HWND window, uint32_t effect) override;
+
   // --- beyond the interface: for tests, benchmarks and tools.
   Display* XDisplay() const { return FDisplay.Dpy(); }
   // The X window behind a top-level, None for an unknown handle.
@@ -83,6 +86,8 @@ class TX11Backend : public TBackend {
   bool CompositorRunning() const { return FCompositor.Running(); }
   // The clipboard: its transfers under way and the clock of their deadlines.
   detail::TX11Clipboard& Clipboard() { return *FClipboard; }
+  // The XDND drop target of our windows.
+  detail::TX11DropTarget& DropTarget() { return *FDrop; }
 
  private:
   detail::TX11Window* Find(HWND window) const;
@@ -117,6 +122,7 @@ class TX11Backend : public TBackend {
   bool OnConfigure(XConfigureEvent& event);
   bool OnExpose(const XExposeEvent& event);
   bool OnClientMessage(const XClientMessageEvent& event);
+  bool SendDrags(const std::vector<detail::TX11DragEvent>& drags);
   bool OnProperty(const XPropertyEvent& event);
   bool OnFocus(const XFocusChangeEvent& event, bool in);
   bool CheckShowState(detail::TX11Window& window);

@@ -65,6 +65,11 @@ std::vector<std::string> ParseUriList(const std::string& list, const std::string
   return files;
 }
 
+TX11DropTarget::TX11DropTarget(TX11Display& display) : FDisplay(display) {
+  FActionMove = XInternAtom(display.Dpy(), "XdndActionMove", False);
+  FActionLink = XInternAtom(display.Dpy(), "XdndActionLink", False);
+}
+
 void TX11DropTarget::MakeAware(Window window) {
   const long version = 5;
   XChangeProperty(FDisplay.Dpy(), window, FDisplay.Atoms().XdndAware, XA_ATOM, 32, PropModeReplace,
@@ -74,11 +79,34 @@ void TX11DropTarget::MakeAware(Window window) {
 void TX11DropTarget::Reset() {
   FSource = None;
   FTarget = None;
+  FVersion = 0;
   FAccepts = false;
-  FDropping = false;
+  FRequested = false;
+  FFetched = false;
+  FEntered = false;
+  FPositionWaiting = false;
+  FDropWaiting = false;
+  FDropped = false;
+  FOffered = 1;
+  FFiles.clear();
+}
+
+// DROPEFFECT_* of an XDND action (copy for the unknown and the private one).
+uint32_t TX11DropTarget::EffectOf(Atom action) const {
+  if (action == FActionMove) return 2;
+  if (action == FActionLink) return 4;
+  return 1;
+}
+
+Atom TX11DropTarget::ActionOf(uint32_t effect) const {
+  if (effect & 1) return FDisplay.Atoms().XdndActionCopy;
+  if (effect & 2) return FActionMove;
+  if (effect & 4) return FActionLink;
+  return None;
 }
 
 void TX11DropTarget::SendToSource(Atom type, long l1, long l2, long l3, long l4) {
+  if (FSource == None) return;
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.display = FDisplay.Dpy();
@@ -91,16 +119,58 @@ void TX11DropTarget::SendToSource(Atom type, long l1, long l2, long l3, long l4)
   event.xclient.data.l[3] = l3;
   event.xclient.data.l[4] = l4;
   FDisplay.Checked([&] { XSendEvent(FDisplay.Dpy(), FSource, False, NoEventMask, &event); });
+  XFlush(FDisplay.Dpy());
 }
 
-bool TX11DropTarget::HandleClientMessage(const XClientMessageEvent& message) {
+// Refuses the position: no drop here (and no more positions needed for that answer).
+void TX11DropTarget::Refuse() { SendToSource(FDisplay.Atoms().XdndStatus, 0, 0, 0, long(None)); }
+
+void TX11DropTarget::RequestList(Time time) {
   const TX11Atoms& a = FDisplay.Atoms();
-  Display* dpy = FDisplay.Dpy();
+  FRequested = true;
+  XConvertSelection(FDisplay.Dpy(), a.XdndSelection, a.TextUriList, a.XdndSelection, FTarget, time);
+  XFlush(FDisplay.Dpy());
+}
+
+void TX11DropTarget::EmitPosition(std::vector<TX11DragEvent>& out) {
+  FPositionWaiting = false;
+  if (FFiles.empty()) {
+    // Nothing we can take (no local files): refused without troubling the window system.
+    Refuse();
+    return;
+  }
+  TX11DragEvent e;
+  e.Type = FEntered ? TX11DragEvent::Over : TX11DragEvent::Enter;
+  e.Target = FTarget;
+  e.Point = FPoint;
+  e.Effects = FOffered;
+  if (!FEntered) e.Files = FFiles;
+  FEntered = true;
+  out.push_back(std::move(e));
+}
+
+void TX11DropTarget::EmitDrop(std::vector<TX11DragEvent>& out) {
+  FDropWaiting = false;
+  if (FFiles.empty()) {
+    SendToSource(FDisplay.Atoms().XdndFinished, 0, long(None), 0, 0);
+    if (FEntered) out.push_back({TX11DragEvent::Leave, FTarget, FPoint, {}, FOffered});
+    Reset();
+    return;
+  }
+  FDropped = true;
+  out.push_back({TX11DragEvent::Drop, FTarget, FPoint, FFiles, FOffered});
+}
+
+bool TX11DropTarget::HandleClientMessage(const XClientMessageEvent& message, std::vector<TX11DragEvent>& out) {
+  const TX11Atoms& a = FDisplay.Atoms();
   const Atom type = message.message_type;
   if (type == a.XdndEnter) {
+    // A new drag: one still under way was abandoned by its source.
+    if (FEntered) out.push_back({TX11DragEvent::Leave, FTarget, FPoint, {}, FOffered});
     Reset();
     FSource = Window(message.data.l[0]);
     FTarget = message.window;
+    FVersion = int((unsigned long)message.data.l[1] >> 24);
     std::vector<long> types;
     if (message.data.l[1] & 1) {
       types = FDisplay.LongProperty(FSource, a.XdndTypeList, XA_ATOM);
@@ -112,34 +182,50 @@ bool TX11DropTarget::HandleClientMessage(const XClientMessageEvent& message) {
     return true;
   }
   if (type == a.XdndPosition) {
-    if (Window(message.data.l[0]) != FSource) return true;
+    if (FSource == None || Window(message.data.l[0]) != FSource) return true;
     FTarget = message.window;
     FPoint = {int((message.data.l[2] >> 16) & 0xFFFF), int(message.data.l[2] & 0xFFFF)};
-    SendToSource(a.XdndStatus, FAccepts ? 1 : 0, 0, 0, FAccepts ? long(a.XdndActionCopy) : long(None));
+    FOffered = FVersion >= 2 ? EffectOf(Atom(message.data.l[4])) : 1;
+    if (!FAccepts) {
+      Refuse();
+      return true;
+    }
+    if (FFetched) {
+      EmitPosition(out);
+    } else {
+      FPositionWaiting = true;
+      if (!FRequested) RequestList(Time(message.data.l[3]));
+    }
     return true;
   }
   if (type == a.XdndLeave) {
+    if (FSource == None || Window(message.data.l[0]) != FSource) return true;
+    if (FEntered) out.push_back({TX11DragEvent::Leave, FTarget, FPoint, {}, FOffered});
     Reset();
     return true;
   }
   if (type == a.XdndDrop) {
-    if (Window(message.data.l[0]) != FSource) return true;
+    if (FSource == None || Window(message.data.l[0]) != FSource) return true;
     if (!FAccepts) {
-      SendToSource(a.XdndFinished, 0, None, 0, 0);
+      SendToSource(a.XdndFinished, 0, long(None), 0, 0);
       Reset();
       return true;
     }
-    FDropping = true;
-    XConvertSelection(dpy, a.XdndSelection, a.TextUriList, a.XdndSelection, FTarget, Time(message.data.l[2]));
-    XFlush(dpy);
+    FPositionWaiting = false;
+    if (FFetched) {
+      EmitDrop(out);
+    } else {
+      FDropWaiting = true;
+      if (!FRequested) RequestList(Time(message.data.l[2]));
+    }
     return true;
   }
   return false;
 }
 
-bool TX11DropTarget::HandleSelectionNotify(const XSelectionEvent& event, TX11Drop& drop) {
+bool TX11DropTarget::HandleSelectionNotify(const XSelectionEvent& event, std::vector<TX11DragEvent>& out) {
   const TX11Atoms& a = FDisplay.Atoms();
-  if (!FDropping || event.selection != a.XdndSelection || event.requestor != FTarget) return false;
+  if (!FRequested || FFetched || event.selection != a.XdndSelection || event.requestor != FTarget) return false;
   Display* dpy = FDisplay.Dpy();
   std::string list;
   if (event.property != None) {
@@ -154,13 +240,25 @@ bool TX11DropTarget::HandleSelectionNotify(const XSelectionEvent& event, TX11Dro
       XFree(bytes);
     }
   }
-  drop.Target = FTarget;
-  drop.Point = FPoint;
-  drop.Files = ParseUriList(list, LocalHostName());
-  const bool ok = !drop.Files.empty();
-  SendToSource(a.XdndFinished, ok ? 1 : 0, ok ? long(a.XdndActionCopy) : long(None), 0, 0);
+  FFetched = true;
+  FFiles = ParseUriList(list, LocalHostName());
+  if (FDropWaiting) EmitDrop(out);
+  else if (FPositionWaiting) EmitPosition(out);
+  return true;
+}
+
+void TX11DropTarget::AnswerPosition(Window target, uint32_t effect) {
+  if (FSource == None || target != FTarget || FDropped) return;
+  const Atom action = ActionOf(effect);
+  // Bit 0: accepted; bit 1: keep sending positions (each may land on another control).
+  SendToSource(FDisplay.Atoms().XdndStatus, (action != None ? 1 : 0) | 2, 0, 0, long(action));
+}
+
+void TX11DropTarget::AnswerDrop(Window target, uint32_t effect) {
+  if (FSource == None || target != FTarget || !FDropped) return;
+  const Atom action = ActionOf(effect);
+  SendToSource(FDisplay.Atoms().XdndFinished, action != None ? 1 : 0, long(action), 0, 0);
   Reset();
-  return ok;
 }
 
 }  // namespace qx::detail
