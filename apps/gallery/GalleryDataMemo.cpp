@@ -6,8 +6,6 @@
 namespace qx::gallery {
 
 int AddMemoBlock(TComponent* Owner, TWinControl* Column, int Y, int Width, TWinControl*& Focus) {
-  // The column's own title sits in the first rows: the block starts below it.
-  Y += 20;
   auto* caption = new TLabel(Owner);
   caption->SetParent(Column);
   caption->SetBounds(14, Y, Width, 15);

@@ -8,7 +8,7 @@ TPageContent BuildDataColumn(TComponent* Owner, TWinControl* Column, TBackdrop K
   TPageContent content;
   TWinControl* focus = nullptr;
   const int width = Column->ClientWidth() - 28;
-  int y = 14;
+  int y = 34;  // below the column's title
   switch (Kind) {
     case bdPlain:
       y = AddMemoBlock(Owner, Column, y, width, focus);
