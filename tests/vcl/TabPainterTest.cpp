@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,18 +12,18 @@
 #include "platform/win/Gdi.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WidgetPainter.h"
+#include "win/PainterProbes.h"
 
 namespace qx {
 namespace {
 
-constexpr TColor32 kBackground = 0xFFFF00FF;
+constexpr TColor32 kBackground = test::kPainterBackground;
 
-const std::map<int, const char*>& ColorNames() {
-  static const std::map<int, const char*> names = {
+std::map<int, const char*> ColorNames() {
+  return {
       {COLOR_BTNFACE, "face"},     {COLOR_BTNSHADOW, "shadow"}, {COLOR_BTNHIGHLIGHT, "highlight"},
       {COLOR_3DDKSHADOW, "dkshadow"}, {COLOR_3DLIGHT, "light"},
   };
-  return names;
 }
 
 struct TProbe {
@@ -43,29 +44,12 @@ struct TPartCase {
 class TTabPainter : public ::testing::TestWithParam<TPartCase> {
  protected:
   void SetUp() override {
-    int n = 1;
-    for (const auto& [index, name] : ColorNames()) {
-      Saved[index] = GetSysColor(index);
-      SetSysColor(index, RGB(uint8_t(30 * n), uint8_t(200 - 15 * n), uint8_t(9 * n)));
-      ++n;
-    }
+    Colors.emplace(ColorNames());
     Surface.Clear(kBackground);
   }
-  void TearDown() override {
-    for (const auto& [index, color] : Saved) SetSysColor(index, color);
-  }
-  static TColor32 Opaque(TColor rgb) {
-    const auto c = uint32_t(rgb);
-    return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-  }
-  std::string NameAt(int x, int y) {
-    const TColor32 p = Surface.Pixel(x, y);
-    if (p == kBackground) return "bg";
-    for (const auto& [index, name] : ColorNames())
-      if (Opaque(GetSysColor(index)) == p) return name;
-    return "other";
-  }
-  std::map<int, TColor> Saved;
+  void TearDown() override { Colors.reset(); }
+  std::string NameAt(int x, int y) { return Colors->NameOf(Surface.Pixel(x, y)); }
+  std::optional<test::TNamedSysColors> Colors;
   TBitmap32 Surface{24, 24};
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,20 +12,20 @@
 #include "platform/win/Gdi.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WidgetPainter.h"
+#include "win/PainterProbes.h"
 
 namespace qx {
 namespace {
 
-constexpr TColor32 kBackground = 0xFFFF00FF;  // what the painter must leave alone
+constexpr TColor32 kBackground = test::kPainterBackground;
 
-const std::map<int, const char*>& ColorNames() {
-  static const std::map<int, const char*> names = {
+std::map<int, const char*> ColorNames() {
+  return {
       {COLOR_WINDOW, "window"},     {COLOR_WINDOWTEXT, "windowtext"},  {COLOR_BTNFACE, "face"},
       {COLOR_BTNSHADOW, "shadow"},  {COLOR_BTNHIGHLIGHT, "highlight"}, {COLOR_3DDKSHADOW, "dkshadow"},
       {COLOR_3DLIGHT, "light"},     {COLOR_BTNTEXT, "btntext"},        {COLOR_GRAYTEXT, "graytext"},
       {COLOR_MENUTEXT, "menutext"}, {COLOR_HIGHLIGHTTEXT, "hightext"},
   };
-  return names;
 }
 
 struct TProbe {
@@ -43,30 +44,12 @@ struct TMarkCase {
 class TWidgetPainterMarks : public ::testing::TestWithParam<TMarkCase> {
  protected:
   void SetUp() override {
-    // Distinct system colours (white window and white highlight would hide mistakes).
-    int n = 1;
-    for (const auto& [index, name] : ColorNames()) {
-      Saved[index] = GetSysColor(index);
-      SetSysColor(index, RGB(uint8_t(20 * n), uint8_t(200 - 10 * n), uint8_t(7 * n)));
-      ++n;
-    }
+    Colors.emplace(ColorNames());
     Surface.Clear(kBackground);
   }
-  void TearDown() override {
-    for (const auto& [index, color] : Saved) SetSysColor(index, color);
-  }
-  static TColor32 Opaque(TColor rgb) {
-    const auto c = uint32_t(rgb);
-    return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-  }
-  std::string NameAt(int x, int y) {
-    const TColor32 p = Surface.Pixel(x, y);
-    if (p == kBackground) return "bg";
-    for (const auto& [index, name] : ColorNames())
-      if (Opaque(GetSysColor(index)) == p) return name;
-    return "other";
-  }
-  std::map<int, TColor> Saved;
+  void TearDown() override { Colors.reset(); }
+  std::string NameAt(int x, int y) { return Colors->NameOf(Surface.Pixel(x, y)); }
+  std::optional<test::TNamedSysColors> Colors;
   TBitmap32 Surface{16, 16};
 };
 
