@@ -161,7 +161,9 @@ TSize MeasureMenuItem(TMenuItem* item, TCanvas* canvas) {
   if (item->IsOwnerDraw()) {
     PrepareMenuFont(canvas->Font(), item->Default());
     item->MeasureItem(canvas, width, height);
-    width = std::max(0, width);
+    // As the classic menu manager does, an owner-drawn popup item gets the
+    // width of a check mark (less one) on top of what its owner measured.
+    width = std::max(0, width) + GetSystemMetrics(SM_CXMENUCHECK) - 1;
     height = std::max(0, height);
   }
   return {width, height};

@@ -45,7 +45,8 @@ TEST_F(MenuMeasure, ItemSizes) {
        {plain + canvas.Width(u"Save") + detail::kMenuShortCutGap + canvas.Width(u"Ctrl+S"), row}},
       {"default item measured bold", u"Open", 0, true, false, {plain + canvas.Width(u"Open", true), row}},
       {"separator", u"-", 0, false, false, {0, detail::kMenuLineHeight}},
-      {"owner measured", u"Big", 0, false, true, {150, 33}},
+      // The owner's width gets a check mark's width less one, as classic menus add.
+      {"owner measured", u"Big", 0, false, true, {150 + GetSystemMetrics(SM_CXMENUCHECK) - 1, 33}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
