@@ -239,13 +239,21 @@ void TApplication::StartHintTimer(int ms) {
 
 void TApplication::HintMouseMessage(TControl* control, TMessage& m) {
   if (!FShowHint || m.Msg != WM_MOUSEMOVE) return;
-  if (control == FHintControl) return;
-  // Moving to another control: a hint shown a moment ago is followed quickly.
+  if (control == FHintControl) {
+    // Within one control a shown hint holds while the pointer stays in the
+    // rectangle the control named for it (a cell of a grid or tree, say).
+    POINT p{};
+    GetCursorPos(&p);
+    if (!FHintAsked || FHintCursorRect.Contains(p)) return;
+  }
+  FHintAsked = false;
+  // Moving elsewhere: a hint shown a moment ago is followed quickly.
   bool wasShowing = FHintActive;
   if (FHintActive) HideHint();
   if (FHandle && IsWindow(FHandle)) KillTimer(FHandle, kHintShowTimer);
   FHintControl = control;
-  if (!control || !control->ShowHint() || control->Hint().empty()) return;
+  // A control with an empty Hint is asked too: its CM_HINTSHOW may supply the text.
+  if (!control || !control->ShowHint()) return;
   bool quick = wasShowing || (FLastHintHide && GetTickCount64() - FLastHintHide < uint64_t(FHintHidePause));
   StartHintTimer(quick ? FHintShortPause : FHintPause);
 }
@@ -258,7 +266,7 @@ void TApplication::ActivateHint(TPoint cursorPos) {
 
 void TApplication::ShowHintNow() {
   TControl* c = FHintControl;
-  if (!c || !IsLiveObject(static_cast<TObject*>(c)) || !c->ShowHint() || c->Hint().empty()) return;
+  if (!c || !IsLiveObject(static_cast<TObject*>(c)) || !c->ShowHint()) return;
   THintInfo info;
   info.HintControl = c;
   GetCursorPos(&info.CursorPos);
@@ -269,7 +277,11 @@ void TApplication::ShowHintNow() {
   info.HintStr = c->Hint();
   TPoint origin = c->ClientToScreen({0, 0});
   info.CursorRect = Bounds(origin.X, origin.Y, c->Width(), c->Height());
-  if (c->Perform(CM_HINTSHOW, 0, LPARAM(&info)) != 0) return;
+  const LRESULT refused = c->Perform(CM_HINTSHOW, 0, LPARAM(&info));
+  if (!IsLiveObject(static_cast<TObject*>(c))) return;
+  FHintAsked = true;
+  FHintCursorRect = info.CursorRect;
+  if (refused != 0) return;
   bool canShow = true;
   if (OnShowHint) OnShowHint(info.HintStr, canShow, info);
   if (!canShow || info.HintStr.empty()) return;

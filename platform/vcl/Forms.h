@@ -483,6 +483,10 @@ class TApplication : public TComponent {
   TControl* FHintControl = nullptr;
   bool FHintActive = false;
   uint64_t FLastHintHide = 0;
+  // Where the last answer of the hint control holds (screen coordinates):
+  // leaving it asks the control again.
+  TRect FHintCursorRect{};
+  bool FHintAsked = false;
 };
 
 // ---------------------------------------------------------------------------

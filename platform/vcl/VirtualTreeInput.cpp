@@ -263,13 +263,10 @@ bool TBaseVirtualTree::DoMouseWheel(TShiftState shift, int delta, TPoint pos) {
   else
     step = int64_t(delta) * int64_t(std::min(lines, 1000u)) * FDefaultNodeHeight / WHEEL_DELTA;
   if (step == 0) step = delta > 0 ? 1 : -1;
-  const int beforeX = FOffsetX, beforeY = FOffsetY;
   if (shift.Contains(ssShift))
     SetOffsetX(int(std::clamp<int64_t>(int64_t(FOffsetX) + step, INT_MIN / 2, 0)));
   else
     SetOffsetY(int(std::clamp<int64_t>(int64_t(FOffsetY) + step, INT_MIN / 2, 0)));
-  (void)beforeX;
-  (void)beforeY;
   return true;
 }
 
@@ -280,6 +277,7 @@ void TBaseVirtualTree::CMHintShow(TMessage& m) {
   THitInfo hit;
   GetHitTestInfoAt(p.X, p.Y, hit);
   if (!hit.HitNode) {
+    info->CursorRect = TRect{};  // asked again as soon as the pointer moves
     if (FHintMode == hmTooltip) m.Result = 1;
     return;
   }
@@ -293,13 +291,14 @@ void TBaseVirtualTree::CMHintShow(TMessage& m) {
   const int right = std::min(cell.Right, RowsRect().Right);
   const TRect content = Rect(left, cell.Top, std::max(left, right), cell.Bottom);
   const String text = DoGetCellHint(hit.HitNode, column, content);
+  // The answer holds for this cell only, with a hint or without.
+  const TPoint origin = ClientToScreen({0, 0});
+  info->CursorRect = Rect(cell.Left + origin.X, cell.Top + origin.Y, cell.Right + origin.X, cell.Bottom + origin.Y);
   if (text.empty()) {
     if (FHintMode == hmTooltip) m.Result = 1;
     return;
   }
   info->HintStr = text;
-  const TPoint origin = ClientToScreen({0, 0});
-  info->CursorRect = Rect(cell.Left + origin.X, cell.Top + origin.Y, cell.Right + origin.X, cell.Bottom + origin.Y);
   info->HintPos = {content.Left + origin.X, cell.Top + origin.Y};
   m.Result = 0;
 }

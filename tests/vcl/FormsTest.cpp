@@ -237,6 +237,45 @@ TEST_F(TFormsTest, HintShowCanBeVetoedByTheControl) {
   delete form;
 }
 
+// A control with no Hint of its own may answer CM_HINTSHOW with a text and the
+// rectangle it holds for (a cell, say); leaving that rectangle asks it again.
+TEST_F(TFormsTest, HintTextAndRectangleMayComeFromTheControl) {
+  TForm* form = NewForm(0, 0, 400, 300);
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(20, 20, 200, 50);
+  panel->SetShowHint(true);
+  int asked = 0;
+  panel->SetWindowProc([panel, &asked, old = panel->WindowProc()](TMessage& m) {
+    if (m.Msg == CM_HINTSHOW) {
+      ++asked;
+      auto* info = reinterpret_cast<THintInfo*>(m.LParam);
+      const bool left = panel->ScreenToClient(info->CursorPos).X < 100;
+      const TPoint origin = panel->ClientToScreen({left ? 0 : 100, 0});
+      info->CursorRect = Bounds(origin.X, origin.Y, 100, 50);
+      info->HintStr = left ? u"Left half" : u"Right half";
+      m.Result = 0;
+      return;
+    }
+    old(m);
+  });
+  form->Show();
+  Pump();
+  String shown;
+  Application->OnShowHint = [&](String& hint, bool&, THintInfo&) { shown = hint; };
+  MoveTo(panel, 10, 10);
+  Headless().AdvanceClock(Application->HintPause() + 10);
+  EXPECT_EQ(shown, u"Left half");
+  MoveTo(panel, 60, 20);  // still in the left half: the hint holds
+  Headless().AdvanceClock(Application->HintShortPause() + 10);
+  EXPECT_EQ(asked, 1);
+  MoveTo(panel, 150, 20);  // the right half: asked again, quickly
+  Headless().AdvanceClock(Application->HintShortPause() + 10);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(shown, u"Right half");
+  delete form;
+}
+
 TEST_F(TFormsTest, ScreenKnowsFormsMonitorsAndTheActiveForm) {
   TForm* a = NewForm();
   TForm* b = NewForm(300, 200, 200, 100);
