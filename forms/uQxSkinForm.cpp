@@ -47,7 +47,10 @@ TQxSkinForm::TQxSkinForm(TComponent* AOwner) : TQxHookWindowProc(AOwner) {
   FOptions = std::make_unique<TQxSkinFormOptions>();
   FMainMenu = std::make_unique<TQxSkinMainMenu>(this);
   FOldFramWidth = FFramWidth;
-  if (auto* form = dynamic_cast<TCustomForm*>(AOwner)) TQxFormSkinHelperObj()->Add(form, this);
+  if (auto* form = dynamic_cast<TCustomForm*>(AOwner)) {
+    TQxFormSkinHelperObj()->Add(form, this);
+    FRegisteredForm = form;
+  }
   if (!RunTime() || !FDestForm) {
     FActive = false;
     return;
@@ -74,8 +77,8 @@ TQxSkinForm::~TQxSkinForm() {
       SetClassLongPtr(h, GCLP_HBRBACKGROUND, 0);
   }
   if (FBgDefBrush) DeleteObject(FBgDefBrush);
-  if (auto* form = dynamic_cast<TCustomForm*>(Owner())) {
-    if (TQxFormSkinHelper* registry = TQxFormSkinHelperObj()) registry->Remove(form, this);
+  if (FRegisteredForm) {
+    if (TQxFormSkinHelper* registry = TQxFormSkinHelperObj()) registry->Remove(FRegisteredForm, this);
   }
   ReleaseNCCtrls();
 }

@@ -281,6 +281,10 @@ class TQxSkinForm : public TQxHookWindowProc, public IQxSkinFormBackground {
   bool FBlockUIFlash = true;
   HBRUSH FBgDefBrush = nullptr;
   int FMainWindowHookId = 0;
+  // The form this skin form is registered with (the registry entry is taken
+  // out by this pointer: while the form destroys its components it is no
+  // longer a TCustomForm to a dynamic_cast).
+  TCustomForm* FRegisteredForm = nullptr;
 };
 
 }  // namespace qx

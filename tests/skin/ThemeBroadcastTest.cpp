@@ -64,6 +64,19 @@ TEST_F(TThemeBroadcastTest, ApplySendsToEveryRegisteredFormLastFirst) {
   EXPECT_EQ(Log, (std::vector<std::string>{"c", "b", "a"}));
 }
 
+// The registry entry goes with the form: a later broadcast must never reach a
+// freed form (or another object made at its address).
+TEST_F(TThemeBroadcastTest, AFreedFormLeavesTheRegistry) {
+  const int before = TQxFormSkinHelperObj()->Count();
+  auto* form = new TForm(Application);
+  new TQxSkinForm(form);
+  form->Show();
+  Pump();
+  EXPECT_EQ(TQxFormSkinHelperObj()->Count(), before + 1);
+  delete form;
+  EXPECT_EQ(TQxFormSkinHelperObj()->Count(), before);
+}
+
 TEST_F(TThemeBroadcastTest, FormsThatGoDuringTheBroadcastAreSkipped) {
   TThemeForm* a = AddForm("a");
   TThemeForm* b = AddForm("b");
