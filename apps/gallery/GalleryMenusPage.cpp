@@ -9,7 +9,6 @@
 #include "platform/gfx/PngCodec.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
-#include "popups/uQxSkinMenu.h"
 #include "platform/win/HeadlessDriver.h"
 
 namespace qx::gallery {
@@ -141,24 +140,11 @@ TPopupMenu* EditMenu(TComponent* Owner) {
   return menu;
 }
 
-// Hands every item to the form's skinned-menu component: items made in code
-// after it are not known to it by themselves.
-void SkinItems(TComponent* Owner, TMenuItem* Parent) {
-  TQxSkinMenu* skin = nullptr;
-  for (int i = 0; i < Owner->ComponentCount() && !skin; ++i) skin = dynamic_cast<TQxSkinMenu*>(Owner->Components(i));
-  if (!skin) return;
-  for (int i = 0; i < Parent->Count(); ++i) {
-    skin->DrawMenuItem(Parent->Items(i));
-    SkinItems(Owner, Parent->Items(i));
-  }
-}
-
 TQxSkinButton* MenuButton(TComponent* Owner, TWinControl* Column, int Y, const String& Caption, TPopupMenu* Menu) {
   auto* button = new TQxSkinButton(Owner);
   button->SetParent(Column);
   button->SetBounds(kLeft, Y, 160, 27);
   button->SetCaption(Caption);
-  SkinItems(Owner, Menu->Items());
   button->OnClick = [button, Menu](TObject*) {
     const TPoint at = button->ClientToScreen({0, button->Height()});
     Menu->Popup(at.X, at.Y);

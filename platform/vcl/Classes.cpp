@@ -152,6 +152,10 @@ void TComponent::InsertComponent(TComponent* component) {
   Notification(component, opInsert);
 }
 
+void TComponent::AnnounceInsert() {
+  if (FOwner) FOwner->Notification(this, opInsert);
+}
+
 void TComponent::RemoveComponent(TComponent* component) {
   if (!component || component->FOwner != this) return;
   Notification(component, opRemove);

@@ -194,6 +194,11 @@ class TComponent : public TPersistent {
 
  protected:
   virtual void ChangeName(const String& newName) { FName = newName; }
+  // The owner of a new component hears of it (opInsert) while only its
+  // TComponent part exists, so its components cannot yet tell it by its class.
+  // A class whose type matters to them calls this at the end of its
+  // constructor: the owner is told again, now of what the component is.
+  void AnnounceInsert();
 
  private:
   void Insert(TComponent* component);

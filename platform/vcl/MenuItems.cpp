@@ -136,7 +136,7 @@ WORD NewCommand() {
 
 // --- TMenuItem
 
-TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FCommand(NewCommand()) {}
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FCommand(NewCommand()) { AnnounceInsert(); }
 
 TMenuItem::~TMenuItem() {
   Destroying();
@@ -408,7 +408,10 @@ void TMenuItem::GetChildren(const TGetChildProc& proc, TComponent* root) {
 
 // --- TMenu
 
-TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(nullptr)) { FItems->FMenu = this; }
+TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(nullptr)) {
+  FItems->FMenu = this;
+  AnnounceInsert();
+}
 
 TMenu::~TMenu() {
   Destroying();

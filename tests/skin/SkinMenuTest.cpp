@@ -109,6 +109,10 @@ TEST_F(SkinMenuTest, ItemsAreTakenOverUnlessTheApplicationDrawsThem) {
     TQxSkinMenu skin(Form);
     EXPECT_EQ(skin.MenuItemList(), std::vector<TMenuItem*>{plain});
     EXPECT_TRUE(bool(plain->OnMeasureItem));
+    // An item the form gets later is taken over as it is made.
+    TMenuItem* made = new TMenuItem(Form);
+    EXPECT_EQ(skin.MenuItemList(), (std::vector<TMenuItem*>{plain, made}));
+    delete made;
     TMenuItem* later = new TMenuItem(nullptr);
     skin.DrawMenuItem(later);
     EXPECT_EQ(skin.MenuItemList().size(), 2u);
