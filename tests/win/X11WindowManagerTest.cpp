@@ -278,7 +278,11 @@ TEST_F(X11WindowManagerTest, LayeredFollowerStaysRightBelowItsOwnerWhenTheManage
   activate(2);
   ASSERT_TRUE(PumpUntil([&] { return stackIndex(Xid(2)) > stackIndex(Xid(1)); }));
   Backend->SetNativeShowState(Handle(1), TNativeShowState::Hidden, false);
-  ASSERT_TRUE(PumpUntil([&] { return Property(Xid(1), "WM_STATE").empty() || Property(Xid(1), "WM_STATE")[0] == 0; }));
+  ASSERT_TRUE(PumpUntil([&] {
+    // One read: the manager may change the property between two.
+    const std::vector<long> state = Property(Xid(1), "WM_STATE");
+    return state.empty() || state[0] == 0;
+  }));
   Backend->SetNativeShowState(Handle(1), TNativeShowState::Normal, true);
   EXPECT_TRUE(PumpUntil([&] { return stackIndex(Xid(1)) > stackIndex(Xid(2)) && followerRightBelowOwner(); }));
   // The follower is never focused.
