@@ -115,6 +115,7 @@ class X11BackendTest : public test::TXvfbSuite {
   }
 
   std::vector<long> LongProperty(Window window, const char* name) {
+    if (Backend) XSync(Backend->XDisplay(), False);  // what the back end asked has reached the server
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
