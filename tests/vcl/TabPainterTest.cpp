@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,17 +40,7 @@ struct TPartCase {
   std::vector<TProbe> Probes;
 };
 
-class TTabPainter : public ::testing::TestWithParam<TPartCase> {
- protected:
-  void SetUp() override {
-    Colors.emplace(ColorNames());
-    Surface.Clear(kBackground);
-  }
-  void TearDown() override { Colors.reset(); }
-  std::string NameAt(int x, int y) { return Colors->NameOf(Surface.Pixel(x, y)); }
-  std::optional<test::TNamedSysColors> Colors;
-  TBitmap32 Surface{24, 24};
-};
+using TTabPainter = test::TPainterProbeTest<TPartCase, 24, ColorNames>;
 
 TEST_P(TTabPainter, TellingPixels) {
   const TPartCase& c = GetParam();

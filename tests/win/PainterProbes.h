@@ -2,7 +2,10 @@
 // names gets a distinct value, so a pixel tells which colour it was drawn in.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/gfx/Bitmap32.h"
@@ -44,6 +47,21 @@ class TNamedSysColors {
   }
   std::map<int, const char*> FNames;
   std::map<int, TColor> FSaved;
+};
+
+// A table test of painter parts: a Side x Side surface on the background, and
+// the system colours that Names() gives distinct while each case runs.
+template <class TCase, int Side, std::map<int, const char*> (*Names)()>
+class TPainterProbeTest : public ::testing::TestWithParam<TCase> {
+ protected:
+  void SetUp() override {
+    Colors.emplace(Names());
+    Surface.Clear(kPainterBackground);
+  }
+  void TearDown() override { Colors.reset(); }
+  std::string NameAt(int x, int y) { return Colors->NameOf(Surface.Pixel(x, y)); }
+  std::optional<TNamedSysColors> Colors;
+  TBitmap32 Surface{Side, Side};
 };
 
 }  // namespace qx::test

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,17 +40,7 @@ struct TMarkCase {
   std::vector<TProbe> Probes;
 };
 
-class TWidgetPainterMarks : public ::testing::TestWithParam<TMarkCase> {
- protected:
-  void SetUp() override {
-    Colors.emplace(ColorNames());
-    Surface.Clear(kBackground);
-  }
-  void TearDown() override { Colors.reset(); }
-  std::string NameAt(int x, int y) { return Colors->NameOf(Surface.Pixel(x, y)); }
-  std::optional<test::TNamedSysColors> Colors;
-  TBitmap32 Surface{16, 16};
-};
+using TWidgetPainterMarks = test::TPainterProbeTest<TMarkCase, 16, ColorNames>;
 
 TEST_P(TWidgetPainterMarks, TellingPixels) {
   const TMarkCase& c = GetParam();
